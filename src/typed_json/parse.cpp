@@ -1,0 +1,197 @@
+// Builds a Value tree from JSON text with nlohmann's SAX parser, which keeps number
+// kinds apart and lets repeated object keys through for the record readers to judge.
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "src/typed_json/typed_json.h"
+
+namespace kobu::typed_json {
+namespace {
+
+constexpr std::size_t kMaxDepth = 128;
+
+class Builder final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit Builder(Duplicates duplicates) : duplicates_(duplicates) {}
+
+  Value root;
+  std::string error;
+
+  bool null() override { return add(Value{}); }
+  bool boolean(bool b) override {
+    Value v;
+    v.kind = Value::Kind::boolean;
+    v.boolean = b;
+    return add(std::move(v));
+  }
+  bool number_integer(number_integer_t n) override {
+    Value v;
+    if (n < 0) {
+      v.kind = Value::Kind::negative;
+      v.negative = n;
+    } else {
+      v.kind = Value::Kind::unsigned_int;
+      v.unsigned_int = static_cast<std::uint64_t>(n);
+    }
+    return add(std::move(v));
+  }
+  bool number_unsigned(number_unsigned_t n) override {
+    Value v;
+    v.kind = Value::Kind::unsigned_int;
+    v.unsigned_int = n;
+    return add(std::move(v));
+  }
+  bool number_float(number_float_t f, const string_t&) override {
+    Value v;
+    v.kind = Value::Kind::floating;
+    v.floating = f;
+    return add(std::move(v));
+  }
+  bool string(string_t& s) override {
+    Value v;
+    v.kind = Value::Kind::string;
+    v.string = std::move(s);
+    return add(std::move(v));
+  }
+  bool binary(binary_t&) override { return fail("binary values are not JSON"); }
+  bool start_object(std::size_t) override {
+    Value v;
+    v.kind = Value::Kind::object;
+    return open(std::move(v));
+  }
+  bool key(string_t& k) override {
+    key_ = std::move(k);
+    return true;
+  }
+  bool end_object() override {
+    Value* obj = stack_.back();
+    stack_.pop_back();
+    if (duplicates_ == Duplicates::last_wins) collapse(*obj);
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    Value v;
+    v.kind = Value::Kind::array;
+    return open(std::move(v));
+  }
+  bool end_array() override {
+    stack_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    if (error.empty()) error = ex.what();
+    return false;
+  }
+
+ private:
+  bool fail(std::string message) {
+    error = std::move(message);
+    return false;
+  }
+
+  // Places a value in the open container (or as the root) and returns where it lives.
+  Value* place(Value v) {
+    if (stack_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    Value* top = stack_.back();
+    if (top->kind == Value::Kind::array) {
+      top->array.push_back(std::move(v));
+      return &top->array.back();
+    }
+    top->object.emplace_back(std::move(key_), std::move(v));
+    key_.clear();
+    return &top->object.back().second;
+  }
+  bool add(Value v) {
+    place(std::move(v));
+    return true;
+  }
+  bool open(Value v) {
+    if (stack_.size() >= kMaxDepth) return fail("recursion limit exceeded");
+    stack_.push_back(place(std::move(v)));
+    return true;
+  }
+
+  static void collapse(Value& obj) {
+    std::vector<std::pair<std::string, Value>> kept;
+    kept.reserve(obj.object.size());
+    for (auto& member : obj.object) {
+      auto same = std::find_if(kept.begin(), kept.end(),
+                               [&](const auto& k) { return k.first == member.first; });
+      if (same == kept.end()) {
+        kept.push_back(std::move(member));
+      } else {
+        same->second = std::move(member.second);
+      }
+    }
+    obj.object = std::move(kept);
+  }
+
+  Duplicates duplicates_;
+  std::vector<Value*> stack_;
+  std::string key_;
+};
+
+}  // namespace
+
+Value parse(std::string_view text, Duplicates duplicates) {
+  // nlohmann skips a byte-order mark silently; a JSON text must not start with one.
+  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+      static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF) {
+    throw Error("expected value at line 1 column 1");
+  }
+  Builder builder(duplicates);
+  const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
+                                            nlohmann::json::input_format_t::json, true, false);
+  if (!ok) throw Error(builder.error.empty() ? "invalid JSON" : builder.error);
+  return std::move(builder.root);
+}
+
+const Value* Value::find(std::string_view k) const {
+  if (kind != Kind::object) return nullptr;
+  for (auto it = object.rbegin(); it != object.rend(); ++it) {
+    if (it->first == k) return &it->second;
+  }
+  return nullptr;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  std::size_t i = 0;
+  const std::size_t n = bytes.size();
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (n - i < len) return false;
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    if (second < lo || second > hi) return false;
+    for (std::size_t k = 2; k < len; ++k) {
+      const auto cont = static_cast<unsigned char>(bytes[i + k]);
+      if (cont < 0x80 || cont > 0xBF) return false;
+    }
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace kobu::typed_json

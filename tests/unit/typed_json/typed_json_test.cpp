@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/typed_json/typed_json.h"
+
+using namespace kobu::typed_json;
+
+namespace {
+
+struct Part {
+  std::string kind;
+  std::string field_name;
+  std::optional<std::string> value;
+};
+
+void decode(const Value& v, Part& p) {
+  Record r(v, "Part");
+  r.field("kind", p.kind).field("fieldName", p.field_name).field("value", p.value);
+  r.finish();
+}
+
+// The message of decoding `json` as T, or "ok".
+template <class T>
+std::string outcome(const std::string& json, Duplicates d = Duplicates::keep) {
+  try {
+    (void)read<T>(parse(json, d));
+    return "ok";
+  } catch (const Error& e) {
+    return e.what();
+  }
+}
+
+struct Case {
+  std::string json;
+  std::function<std::string(const std::string&)> run;
+  std::string expected;
+};
+
+}  // namespace
+
+TEST(TypedJson, MismatchMessages) {
+  using Str = std::string;
+  const auto as_string = [](const Str& j) { return outcome<Str>(j); };
+  const auto as_u64 = [](const Str& j) { return outcome<std::uint64_t>(j); };
+  const auto as_u16 = [](const Str& j) { return outcome<std::uint16_t>(j); };
+  const auto as_bool = [](const Str& j) { return outcome<bool>(j); };
+  const auto as_f64 = [](const Str& j) { return outcome<double>(j); };
+  const auto as_map = [](const Str& j) { return outcome<std::map<Str, Str>>(j); };
+  const auto as_list = [](const Str& j) { return outcome<std::vector<Part>>(j); };
+  const auto as_opt = [](const Str& j) { return outcome<std::optional<Str>>(j); };
+  const std::vector<Case> cases = {
+      {"5", as_string, "invalid type: integer `5`, expected a string"},
+      {"null", as_string, "invalid type: null, expected a string"},
+      {"true", as_string, "invalid type: boolean `true`, expected a string"},
+      {"2.5", as_string, "invalid type: floating point `2.5`, expected a string"},
+      {"[1]", as_string, "invalid type: sequence, expected a string"},
+      {"{}", as_string, "invalid type: map, expected a string"},
+      {"-1", as_u64, "invalid value: integer `-1`, expected u64"},
+      {"2.5", as_u64, "invalid type: floating point `2.5`, expected u64"},
+      {"\"10\"", as_u64, "invalid type: string \"10\", expected u64"},
+      {"18446744073709551615", as_u64, "ok"},
+      {"70000", as_u16, "invalid value: integer `70000`, expected u16"},
+      {"200.0", as_u16, "invalid type: floating point `200.0`, expected u16"},
+      {"65535", as_u16, "ok"},
+      {"1", as_bool, "invalid type: integer `1`, expected a boolean"},
+      {"35", as_f64, "ok"},
+      {"\"x\"", as_f64, "invalid type: string \"x\", expected f64"},
+      {"{\"a\":\"1\",\"b\":2}", as_map, "invalid type: integer `2`, expected a string"},
+      {"[]", as_map, "invalid type: sequence, expected a map"},
+      {"null", as_opt, "ok"},
+      {"7", as_opt, "invalid type: integer `7`, expected a string"},
+      {"{}", as_list, "invalid type: map, expected a sequence"},
+      {"[\"a\"]", as_list, "invalid type: string \"a\", expected struct Part"},
+      {"[{\"Kind\":\"text\",\"fieldName\":\"a\"}]", as_list, "missing field `kind`"},
+      {"[{}]", as_list, "missing field `kind`"},
+      {"[{\"kind\":5,\"fieldName\":\"a\"}]", as_list, "invalid type: integer `5`, expected a string"},
+      // A wrong type is reported before a missing field.
+      {"[{\"value\":1}]", as_list, "invalid type: integer `1`, expected a string"},
+      {"[{\"kind\":\"t\",\"kind\":\"t\",\"fieldName\":\"\"}]", as_list, "duplicate field `kind`"},
+      // Unknown members are skipped, repeated or not.
+      {"[{\"kind\":\"t\",\"fieldName\":\"\",\"x\":[],\"x\":{}}]", as_list, "ok"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.run(c.json), c.expected) << c.json;
+  }
+}
+
+TEST(TypedJson, RecordFieldsAndAbsentOptionals) {
+  const Part p = read<Part>(parse(R"({"fieldName":"f","extra":{"deep":[1]},"kind":"file","value":null})"));
+  EXPECT_EQ(p.kind, "file");
+  EXPECT_EQ(p.field_name, "f");
+  EXPECT_FALSE(p.value.has_value());
+  const Part q = read<Part>(parse(R"({"kind":"text","fieldName":"a","value":"v"})"));
+  EXPECT_EQ(q.value, std::optional<std::string>("v"));
+}
+
+TEST(TypedJson, RepeatedKeys) {
+  // A map keeps the last value of a repeated key.
+  const auto m = read<std::map<std::string, std::string>>(parse(R"({"a":"1","a":"2"})"));
+  EXPECT_EQ(m.at("a"), "2");
+  // With last_wins, a repeated record field is no longer a fault and the last value counts.
+  const Value v = parse(R"({"kind":"a","fieldName":"f","kind":"b"})", Duplicates::last_wins);
+  ASSERT_EQ(v.object.size(), 2u);
+  EXPECT_EQ(v.object[0].first, "kind");
+  EXPECT_EQ(read<Part>(v).kind, "b");
+  EXPECT_EQ(v.find("kind")->string, "b");
+  EXPECT_EQ(v.find("nope"), nullptr);
+}
+
+TEST(TypedJson, ParseRefusals) {
+  const std::vector<std::string> refused = {
+      "",
+      "\xEF\xBB\xBF{}",            // byte-order mark
+      "{} x",                      // trailing text
+      "{\"a\":1,}",
+      "\"\\ud83d\"",               // unpaired surrogate escape
+      "\"\xC3\"",                  // truncated UTF-8 inside a string
+      "\"\xED\xA0\x80\"",          // encoded surrogate
+      std::string(200, '[') + std::string(200, ']'),  // too deep
+  };
+  for (const std::string& text : refused) {
+    EXPECT_THROW(parse(text), Error) << text;
+  }
+  EXPECT_NO_THROW(parse(" \n{\"a\":[1,-2,3.5,\"\\ud83d\\ude00\"]}\r\n\t"));
+  EXPECT_NO_THROW(parse(std::string(100, '[') + std::string(100, ']')));
+}
+
+TEST(TypedJson, NumberKinds) {
+  const Value v = parse("[0,-0,-7,1.0,1e2,18446744073709551616]");
+  const std::vector<Value::Kind> kinds = {Value::Kind::unsigned_int, Value::Kind::unsigned_int,
+                                          Value::Kind::negative,     Value::Kind::floating,
+                                          Value::Kind::floating,     Value::Kind::floating};
+  ASSERT_EQ(v.array.size(), kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(v.array[i].kind, kinds[i]) << i;
+  EXPECT_EQ(read<double>(v.array[2]), -7.0);
+}
+
+TEST(TypedJson, Utf8Validity) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"plain", true},          {"caf\xC3\xA9", true},   {"\xE2\x80\xA6", true},
+      {"\xF0\x9F\x98\x80", true}, {"\xC3", false},         {"\xC0\xAF", false},
+      {"\xED\xA0\x80", false},  {"\xF4\x90\x80\x80", false}, {"\xFF", false},
+      {"\xE2\x80", false},
+  };
+  for (const auto& [bytes, valid] : cases) EXPECT_EQ(is_valid_utf8(bytes), valid) << bytes;
+}
