@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/command_outcome.h"
+#include "http_engine/cancel_registry.h"
 
 namespace kobu::http_engine {
 
@@ -33,6 +34,10 @@ struct SendHttpRequestArgs {
 };
 
 // Blocking; runs on a task-runtime worker. Answers an HttpResponseInfo or a failure text.
+// `registration` is the one register_send_on_arrival made for this call on the main
+// thread; its id is the one unregistered when the attempts are over.
+CommandOutcome send_http_request(const SendHttpRequestArgs& args, ArrivalRegistration registration);
+// The same, registering `args.request_id` itself at the start (callers without a main thread).
 CommandOutcome send_http_request(const SendHttpRequestArgs& args);
 // Runs on the main thread; answers null or "Cancel registry lock poisoned".
 CommandOutcome cancel_http_request(const std::string& request_id);
