@@ -1,0 +1,180 @@
+// JSON with comments: line and block comments and trailing commas outside string literals.
+
+import { canonicalJsonText, type JsonNode, nodeToValue, parseJsonNode, writeJsonNode } from "./json_lexical";
+
+export function stripJsonComments(text: string): string {
+  let out = "";
+  let inString = false;
+  let escaped = false;
+  let i = 0;
+  while (i < text.length) {
+    const ch = text[i];
+    if (inString) {
+      out += ch;
+      if (escaped) escaped = false;
+      else if (ch === "\\") escaped = true;
+      else if (ch === '"') inString = false;
+      i++;
+      continue;
+    }
+    if (ch === '"') {
+      inString = true;
+      out += ch;
+      i++;
+      continue;
+    }
+    if (ch === "/" && text[i + 1] === "/") {
+      const end = text.indexOf("\n", i + 2);
+      i = end === -1 ? text.length : end;
+      continue;
+    }
+    if (ch === "/" && text[i + 1] === "*") {
+      const end = text.indexOf("*/", i + 2);
+      i = end === -1 ? text.length : end + 2;
+      continue;
+    }
+    out += ch;
+    i++;
+  }
+  return out;
+}
+
+function removeTrailingCommas(text: string): string {
+  let out = "";
+  let inString = false;
+  let escaped = false;
+  for (let i = 0; i < text.length; i++) {
+    const ch = text[i];
+    if (inString) {
+      out += ch;
+      if (escaped) escaped = false;
+      else if (ch === "\\") escaped = true;
+      else if (ch === '"') inString = false;
+      continue;
+    }
+    if (ch === '"') inString = true;
+    if (ch === ",") {
+      let j = i + 1;
+      while (j < text.length && /\s/.test(text[j])) j++;
+      if (text[j] === "]" || text[j] === "}") continue;
+    }
+    out += ch;
+  }
+  return out;
+}
+
+function parseWithCommentsNode(text: string): JsonNode {
+  return parseJsonNode(removeTrailingCommas(stripJsonComments(text)));
+}
+
+export function parseJsonWithComments(text: string): unknown {
+  return nodeToValue(parseWithCommentsNode(text));
+}
+
+/** The tolerant reading of a text as a token tree; null for blank, non-JSON or the literal null. */
+export function parseJsoncNode(text: unknown): JsonNode | null {
+  if (typeof text !== "string") return null;
+  const trimmed = text.trim();
+  if (!trimmed) return null;
+  let node: JsonNode | null = null;
+  try {
+    node = parseWithCommentsNode(trimmed);
+  } catch {
+    try {
+      node = parseJsonNode(trimmed);
+    } catch {
+      node = null;
+    }
+  }
+  return node && node.kind !== "null" ? node : null;
+}
+
+export function parseJsonc(text: unknown): unknown {
+  try {
+    const node = parseJsoncNode(text);
+    return node ? nodeToValue(node) : null;
+  } catch {
+    return null;
+  }
+}
+
+export function prettyJson(text: unknown): string | null {
+  try {
+    const node = parseJsoncNode(text);
+    return node ? writeJsonNode(node, true) : null;
+  } catch {
+    return null;
+  }
+}
+
+export function hasJsonComments(text: unknown): boolean {
+  if (typeof text !== "string") return false;
+  if (!text.includes("//") && !text.includes("/*")) return false;
+  return stripJsonComments(text) !== text;
+}
+
+export function prettyJsonUnlessCommented(text: string): string {
+  const trimmed = text.trim();
+  if (!trimmed || hasJsonComments(trimmed)) return text;
+  return prettyJson(trimmed) ?? text;
+}
+
+export function sameJsonValue(a: unknown, b: unknown): boolean {
+  try {
+    const left = JSON.stringify(a);
+    const right = JSON.stringify(b);
+    return typeof left === "string" && typeof right === "string" && left === right;
+  } catch {
+    return false;
+  }
+}
+
+/** Compact text of a tolerant JSON text with its tokens as written; null when it is not JSON. */
+function compactOf(text: string): string | null {
+  try {
+    const node = parseJsoncNode(text);
+    return node ? writeJsonNode(node, false) : null;
+  } catch {
+    return null;
+  }
+}
+
+function valueAsText(value: unknown): string {
+  if (typeof value === "string") return value;
+  try {
+    const text = JSON.stringify(value, null, 2);
+    if (typeof text === "string") return text;
+  } catch {
+    // fall through to the plain form
+  }
+  return String(value);
+}
+
+/** Keeps the user's commented body when the service sends back the same value. */
+export function keepCommentedText(oldText: unknown, newValue: unknown): unknown {
+  const missing = newValue === undefined || newValue === null;
+  if (typeof oldText !== "string" || !oldText.trim()) return missing ? oldText : newValue;
+  if (missing || newValue === "") return oldText;
+  if (!hasJsonComments(oldText)) return newValue;
+  try {
+    const oldNode = parseJsoncNode(oldText);
+    const newNode = parseJsoncNode(valueAsText(newValue));
+    if (!oldNode || !newNode) return newValue;
+    return canonicalJsonText(oldNode) === canonicalJsonText(newNode) ? oldText : newValue;
+  } catch {
+    return newValue;
+  }
+}
+
+/** The form in which two bodies are compared for dirtiness. */
+export function normalizeJsonBody(text: string): string {
+  const trimmed = (text ?? "").trim();
+  if (!trimmed) return "";
+  if (hasJsonComments(trimmed)) return trimmed;
+  return compactOf(trimmed) ?? trimmed;
+}
+
+/** The body as sent: compact JSON when it reads tolerantly, else the text unchanged. */
+export function minifyJsonBody(text: string): string {
+  return compactOf(text) ?? text;
+}
