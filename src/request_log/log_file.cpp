@@ -1,0 +1,57 @@
+#include "src/request_log/log_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "host/data_paths.h"
+
+namespace kobu::request_log {
+
+void append_request_log(RequestLogEntry entry) {
+  const std::filesystem::path* path = host::log_path();
+  if (path == nullptr) return;
+  append_request_log_at(*path, entry);
+}
+
+void append_request_log_at(const std::filesystem::path& path, const RequestLogEntry& entry) {
+  host::create_private_parents(path);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > MAX_REQUEST_LOG_BYTES) {
+    ::unlink(path.c_str());
+  }
+  std::string line;
+  try {
+    line = to_json(entry).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  } catch (...) {
+    return;
+  }
+  line += '\n';
+  (void)host::append_private_file(path, line);
+}
+
+std::vector<RequestLogEntry> read_request_logs(const std::filesystem::path* path, std::uint64_t count) {
+  std::vector<RequestLogEntry> entries;
+  if (path == nullptr || count == 0) return entries;
+  const auto text = host::read_private_file(*path);
+  if (!text || !typed_json::is_valid_utf8(*text)) return entries;
+  std::string_view rest(*text);
+  while (!rest.empty()) {
+    const std::size_t nl = rest.find('\n');
+    std::string_view line = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    if (nl != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    try {
+      entries.push_back(typed_json::read<RequestLogEntry>(typed_json::parse(line)));
+    } catch (const typed_json::Error&) {
+      // An unreadable line is skipped.
+    }
+  }
+  if (entries.size() > count) entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(count));
+  std::reverse(entries.begin(), entries.end());
+  return entries;
+}
+
+}  // namespace kobu::request_log
