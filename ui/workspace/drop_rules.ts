@@ -1,7 +1,7 @@
 // Where a dragged tree item may land. Projects cannot be dragged; example rows accept
 // nothing.
 import type { Workspace } from "../service/records";
-import { isFolderWithin, sameId } from "./treeHelpers";
+import { isFolderWithin, sameId } from "./tree_helpers";
 
 type IdValue = number | string;
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { normaliseWorkspace } from "../service/normalisers";
-import { canDropOn, isSameFolderReorder, type TreeDragPayload, type TreeDropTarget } from "./dropRules";
+import { canDropOn, isSameFolderReorder, type TreeDragPayload, type TreeDropTarget } from "./drop_rules";
 import {
   collectFolderContents,
   collectProjectContents,
@@ -17,7 +17,7 @@ import {
   positiveId,
   projectIdOfFolder,
   treeSelectionKey,
-} from "./treeHelpers";
+} from "./tree_helpers";
 
 // Project 1: folder 10 { request 100, child 11 { child 12 { request 120 (example 900) } } }, folder 20
 // Project 2: folder 30 { request 300 }
