@@ -1,3 +1,10 @@
-import { createRoot } from "react-dom/client";
+// Module load order is start-up order: settings, the cache client and the service
+// client exist before the start-up statements run.
+import "./shell/styles.css";
+import "./shell/app_settings_store";
+import "./service/query_client";
+import "./service/api_client";
+import "./service/session_start";
+import { startApp } from "./shell/startup";
 
-createRoot(document.getElementById("root")!).render(<p>Kobu</p>);
+startApp();

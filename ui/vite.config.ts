@@ -9,6 +9,7 @@ export default defineConfig({
   build: { outDir: "../dist", emptyOutDir: true },
   test: {
     environment: "jsdom",
+    setupFiles: ["./test_setup.ts"],
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["node_modules/**"],
   },

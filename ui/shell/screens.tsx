@@ -1,0 +1,62 @@
+// Where the screens and application-wide pieces of the other subsystems are mounted.
+// Each name below is replaced by the real component when its subsystem lands; until
+// then it renders the least that keeps the routes and the session flow usable.
+
+import type { ReactNode } from "react";
+import { Navigate } from "react-router";
+import { errorText } from "../service/api_client";
+import { useMemberProfile, useWorkspaces } from "../service/queries";
+import { hasStoredSession } from "../service/session";
+import { useSessionExpiredOpen } from "../service/session_expired_store";
+import { SignInPage } from "../service/SignInPage";
+import { SessionExpiredModal } from "../service/SessionExpiredModal";
+import { ThemeMenu } from "./ThemeMenu";
+
+export { SignInPage, SessionExpiredModal };
+
+const passThrough = ({ children }: { children: ReactNode }) => <>{children}</>;
+const nothing = () => null;
+
+export const AppContextMenuProvider = passThrough;
+export const AppUpdaterProvider = passThrough;
+export const SyncRequestLogUser = nothing;
+export const RealtimeBinding = nothing;
+export const RealtimeLostNotice = nothing;
+export const UpdateDialogsHost = nothing;
+export const AppCloseGuard = nothing;
+export function installDesktopGuards(): void {}
+
+function Frame({ title, children }: { title: string; children?: ReactNode }) {
+  return (
+    <main className="app-shell flex min-h-dvh flex-col">
+      <header className="flex items-center justify-between border-b border-pm-border bg-pm-bg px-4 py-2">
+        <h1 className="text-sm font-semibold">{title}</h1>
+        <ThemeMenu />
+      </header>
+      <section className="p-4 text-sm">{children}</section>
+    </main>
+  );
+}
+
+function MemberSummary() {
+  const profile = useMemberProfile();
+  const workspaces = useWorkspaces();
+  const failure = profile.error ?? workspaces.error;
+  if (failure) return <p data-testid="home-error">{errorText(failure)}</p>;
+  if (!profile.data || !workspaces.data) return <p>Loading…</p>;
+  return (
+    <p data-testid="home-member">
+      Signed in as {profile.data.name ?? profile.data.mobile ?? "Member"} · {workspaces.data.workspaces?.length ?? 0}{" "}
+      workspaces
+    </p>
+  );
+}
+
+export function WorkspaceRoute() {
+  const expired = useSessionExpiredOpen();
+  if (!hasStoredSession() && !expired) return <Navigate to="/login" replace />;
+  return <Frame title="Kobu">{hasStoredSession() ? <MemberSummary /> : null}</Frame>;
+}
+
+export const ReferralPage = () => <Frame title="Referral" />;
+export const DocsWizardPage = () => <Frame title="Generate docs" />;

@@ -1,0 +1,37 @@
+import { describe, expect, it } from "vitest";
+import { normaliseEntryPath, runStartup } from "./startup";
+import { applyStoredTheme, THEME_KEY } from "./theme";
+
+describe("start-up", () => {
+  it("runs its statements in the fixed order, the theme already applied when rendering", () => {
+    localStorage.setItem(THEME_KEY, "dark");
+    document.documentElement.className = "";
+    const order: string[] = [];
+    let darkAtRender = false;
+    runStartup({
+      initErrorReporting: () => order.push("errors"),
+      applyStoredTheme: () => {
+        order.push("theme");
+        applyStoredTheme();
+      },
+      installDesktopGuards: () => order.push("guards"),
+      installRejectionFilter: () => order.push("rejections"),
+      render: () => {
+        order.push("render");
+        darkAtRender = document.documentElement.classList.contains("dark");
+      },
+    });
+    expect(order).toEqual(["errors", "theme", "guards", "rejections", "render"]);
+    expect(darkAtRender).toBe(true);
+    localStorage.clear();
+  });
+
+  it.each([
+    ["/index.html", "?workspace=3", "/?workspace=3"],
+    ["/login", "", "/login"],
+  ])("maps the window's entry page %s%s to %s", (path, search, want) => {
+    window.history.replaceState(null, "", path + search);
+    normaliseEntryPath(window.location, window.history);
+    expect(window.location.pathname + window.location.search).toBe(want);
+  });
+});
