@@ -91,8 +91,8 @@ export function isFormBodyType(bodyType: unknown): boolean {
 export function fileNameOf(row: Pick<BodyFieldRow, "value" | "filePath">): string {
   const typed = (row.value ?? "").trim();
   if (typed) return typed;
-  const path = row.filePath ?? "";
-  if (!path.trim()) return "";
+  const path = (row.filePath ?? "").trim();
+  if (!path) return "";
   const segments = path.split(/[/\\]/);
   return segments[segments.length - 1] || "file";
 }

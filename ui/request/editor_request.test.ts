@@ -1,0 +1,88 @@
+import { describe, expect, it } from "vitest";
+import {
+  deepClone,
+  fileNameOf,
+  isFormBodyType,
+  isHttpMethod,
+  methodClassName,
+  newEditorRequest,
+  normalizeMethod,
+} from "./editor_request";
+
+describe("method helpers", () => {
+  it.each([
+    ["post", "POST"],
+    ["OPTIONS", "OPTIONS"],
+    ["Patch", "PATCH"],
+    ["TRACE", "GET"],
+    ["", "GET"],
+    [undefined, "GET"],
+    [42, "GET"],
+  ])("normalizeMethod(%j) is %s", (input, expected) => {
+    expect(normalizeMethod(input)).toBe(expected);
+  });
+
+  it.each([
+    ["OPTIONS", true],
+    ["post", false],
+    ["GET ", false],
+    [null, false],
+  ])("isHttpMethod(%j) is %s", (input, expected) => {
+    expect(isHttpMethod(input)).toBe(expected);
+  });
+
+  it.each([
+    ["", "pm-method-GET"],
+    [undefined, "pm-method-GET"],
+    ["patch", "pm-method-PATCH"],
+  ])("methodClassName(%j) is %s", (input, expected) => {
+    expect(methodClassName(input)).toBe(expected);
+  });
+
+  it("knows the row body kinds", () => {
+    expect(["multipart", "form_urlencoded", "json", "none"].map(isFormBodyType)).toEqual([true, true, false, false]);
+  });
+});
+
+describe("newEditorRequest", () => {
+  it("starts empty with no authorisation and a fresh id", () => {
+    const a = newEditorRequest();
+    const b = newEditorRequest();
+    expect(a).toMatchObject({
+      type: "request",
+      name: "New Request",
+      method: "GET",
+      url: "",
+      params: [],
+      headers: [],
+      body: "",
+      bodyFields: [],
+      bodyType: "none",
+      authType: "none",
+      authToken: "",
+    });
+    expect(a.authUsername).toBeUndefined();
+    expect(a.id).not.toBe(b.id);
+  });
+
+  it("deepClone copies rows by value", () => {
+    const original = newEditorRequest("r", "POST");
+    original.params.push({ id: "1", key: "a", value: "1", enabled: true });
+    const copy = deepClone(original);
+    copy.params[0].value = "changed";
+    copy.params.push({ id: "2", key: "b", value: "2", enabled: true });
+    expect(original.params).toEqual([{ id: "1", key: "a", value: "1", enabled: true }]);
+  });
+});
+
+describe("fileNameOf", () => {
+  it.each([
+    [{ value: "", filePath: "/tmp/x/report.pdf" }, "report.pdf"],
+    [{ value: "", filePath: "C:\\data\\a.csv" }, "a.csv"],
+    [{ value: "", filePath: "/tmp/x/" }, "file"],
+    [{ value: "", filePath: "" }, ""],
+    [{ value: "  shown.txt ", filePath: "/tmp/other.bin" }, "shown.txt"],
+  ])("%j gives %j", (row, expected) => {
+    expect(fileNameOf(row)).toBe(expected);
+  });
+});
