@@ -60,7 +60,8 @@ describe("syncParamsWithUrl", () => {
   const b = row("b", "2");
 
   it("removing the whole query leaves every row as it was", () => {
-    expect(syncParamsWithUrl("https://x.test/p", [a, off, b])).toEqual([a, off, b]);
+    const rows = [a, off, b];
+    expect(syncParamsWithUrl("https://x.test/p", rows)).toBe(rows);
     expect(syncParamsWithUrl("https://x.test/p?", [a, b])).toEqual([a, b]);
   });
 

@@ -35,13 +35,14 @@ export function syncUrlWithParams(urlText: string, rows: readonly KeyValueRow[])
   return base + (queryText ? "?" + queryText : "") + fragment;
 }
 
-export function syncParamsWithUrl(urlText: string, rows: readonly KeyValueRow[]): KeyValueRow[] {
+/** Returns the very same list when the URL gives nothing to follow. */
+export function syncParamsWithUrl(urlText: string, rows: KeyValueRow[]): KeyValueRow[] {
   const text = (urlText ?? "").trim();
-  if (!text) return [...rows];
+  if (!text) return rows;
   const url = parseLenient(text);
-  if (!url) return [...rows];
+  if (!url) return rows;
   const pairs = [...url.searchParams];
-  if (pairs.length === 0) return [...rows];
+  if (pairs.length === 0) return rows;
   const taken = pairs.map(() => false);
   const out: KeyValueRow[] = [];
   for (const row of rows) {
