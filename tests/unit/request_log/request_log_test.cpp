@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/data_paths.h"
+#include "src/request_log/log_commands.h"
+#include "src/request_log/log_entry.h"
+#include "src/request_log/log_file.h"
+
+namespace fs = std::filesystem;
+using namespace kobu::request_log;
+using kobu::CommandOutcome;
+
+namespace {
+
+class RequestLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "kobu-log-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    path = dir / "request_logs.jsonl";
+    set_request_log_user(std::nullopt, std::nullopt);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static void write_file(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  static std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // A readable line whose url names it.
+  static std::string line(const std::string& url) {
+    return R"({"timestampUtc":"2025-03-01T09:05:07+00:00","method":"GET","url":")" + url +
+           R"(","status":200,"statusText":"OK","timeMs":1.5,"sizeBytes":2,"useProxy":false})";
+  }
+  std::vector<std::string> urls(std::uint64_t n) const {
+    std::vector<std::string> out;
+    for (const auto& e : read_request_logs(&path, n)) out.push_back(e.url);
+    return out;
+  }
+
+  fs::path dir;
+  fs::path path;
+};
+
+RequestLogEntry sample_entry() {
+  return build_log_entry("post", "http://x/?q=é", 201, 12.5, "Created", 7, true, std::string("203.0.113.9"),
+                         std::nullopt);
+}
+
+}  // namespace
+
+TEST(RequestLogEntryTest, TimestampFraction) {
+  using namespace std::chrono;
+  const sys_seconds base = sys_days{year{2025} / 3 / 1} + hours{9} + minutes{5} + seconds{7};
+  const std::vector<std::pair<nanoseconds, std::string>> cases = {
+      {nanoseconds{0}, "2025-03-01T09:05:07+00:00"},
+      {milliseconds{123}, "2025-03-01T09:05:07.123+00:00"},
+      {milliseconds{100}, "2025-03-01T09:05:07.100+00:00"},
+      {microseconds{123456}, "2025-03-01T09:05:07.123456+00:00"},
+      {nanoseconds{1}, "2025-03-01T09:05:07.000000001+00:00"},
+  };
+  for (const auto& [extra, expected] : cases) {
+    EXPECT_EQ(format_timestamp(time_point_cast<system_clock::duration>(base + extra)), expected);
+  }
+}
+
+TEST(RequestLogEntryTest, MethodUpperCasedByUnicodeRules) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"get", "GET"}, {"Patch", "PATCH"}, {"stra\xC3\x9F" "e", "STRASSE"}, {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"}};
+  for (const auto& [method, upper] : cases) {
+    EXPECT_EQ(build_log_entry(method, "u", 0, 0, "", 0, false, std::nullopt, std::nullopt).method, upper);
+  }
+}
+
+TEST_F(RequestLogTest, EntriesCarryTheUserOfTheirTime) {
+  const RequestLogEntry before = sample_entry();
+  set_request_log_user(std::string("m1"), std::string(""));
+  const RequestLogEntry during = sample_entry();
+  set_request_log_user(std::nullopt, std::string("Label"));
+  const RequestLogEntry after = sample_entry();
+  EXPECT_EQ(before.user_id, std::nullopt);
+  EXPECT_EQ(during.user_id, std::optional<std::string>("m1"));
+  EXPECT_EQ(during.user_label, std::optional<std::string>(""));
+  EXPECT_EQ(after.user_id, std::nullopt);
+  EXPECT_EQ(after.user_label, std::optional<std::string>("Label"));
+}
+
+TEST_F(RequestLogTest, AppendWritesOneCompactLinePerEntry) {
+  const fs::path nested = dir / "a" / "b" / "request_logs.jsonl";
+  RequestLogEntry e = sample_entry();
+  e.timestamp_utc = "2025-03-01T09:05:07.123+00:00";
+  append_request_log_at(nested, e);
+  e.status = 0;
+  e.error = "RequestCancelled";
+  e.client_ip.reset();
+  append_request_log_at(nested, e);
+  EXPECT_EQ(read_file(nested),
+            "{\"timestampUtc\":\"2025-03-01T09:05:07.123+00:00\",\"method\":\"POST\",\"url\":\"http://x/?q=é\","
+            "\"status\":201,\"statusText\":\"Created\",\"timeMs\":12.5,\"sizeBytes\":7,\"clientIp\":\"203.0.113.9\","
+            "\"userId\":null,\"userLabel\":null,\"useProxy\":true,\"error\":null}\n"
+            "{\"timestampUtc\":\"2025-03-01T09:05:07.123+00:00\",\"method\":\"POST\",\"url\":\"http://x/?q=é\","
+            "\"status\":0,\"statusText\":\"Created\",\"timeMs\":12.5,\"sizeBytes\":7,\"clientIp\":null,"
+            "\"userId\":null,\"userLabel\":null,\"useProxy\":true,\"error\":\"RequestCancelled\"}\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(nested.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((dir / "a").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(RequestLogTest, UnsetPathWritesAndReadsNothing) {
+  ASSERT_EQ(kobu::host::log_path(), nullptr);
+  append_request_log(sample_entry());
+  EXPECT_TRUE(read_request_logs(nullptr, 10).empty());
+  EXPECT_EQ(get_request_logs(nullptr, std::nullopt).text, "[]");
+  EXPECT_EQ(clear_request_logs(nullptr).text, "null");
+}
+
+TEST_F(RequestLogTest, FileAboveFiveMebibytesStartsAgain) {
+  const std::string new_line = kobu::request_log::to_json(sample_entry()).dump() + "\n";
+  for (const std::size_t size : {std::size_t{5242880}, std::size_t{5242881}}) {
+    const std::string filler(size, 'x');
+    write_file(path, filler);
+    append_request_log_at(path, sample_entry());
+    const std::string after = read_file(path);
+    if (size == MAX_REQUEST_LOG_BYTES) {
+      EXPECT_EQ(after.size(), size + new_line.size());
+      EXPECT_EQ(after.substr(0, size), filler);
+    } else {
+      EXPECT_EQ(after.size(), new_line.size());
+    }
+  }
+}
+
+TEST_F(RequestLogTest, ReadSkipsUnreadableLinesNewestFirst) {
+  std::string dup = line("dup");
+  dup.insert(1, R"("status":200,)");
+  std::string extra = line("extra");
+  extra.insert(1, R"("unknown":[1,{}],"clientIp":null,)");
+  std::string status_big = line("big"), status_text = line("text"), no_proxy = line("noproxy");
+  status_big.replace(status_big.find("200"), 3, "70000");
+  status_text.replace(status_text.find("200"), 3, "\"200\"");
+  no_proxy.replace(no_proxy.find(",\"useProxy\":false"), 17, "");
+  write_file(path, line("one") + "\n\n" + "plain text\n" + no_proxy + "\n" + extra + "\r\n" + status_big + "\n" +
+                       status_text + "\n" + dup + "\n" + line("two") + "\r\n" + " " + line("three") + " \n" +
+                       line("cut").substr(0, 40));
+  EXPECT_EQ(urls(100), (std::vector<std::string>{"three", "two", "extra", "one"}));
+  EXPECT_EQ(urls(2), (std::vector<std::string>{"three", "two"}));
+  EXPECT_TRUE(urls(0).empty());
+  const auto entries = read_request_logs(&path, 10);
+  EXPECT_EQ(entries[2].client_ip, std::nullopt);
+
+  // One byte that is not UTF-8 anywhere hides the whole file.
+  write_file(path, line("one") + "\n\xFF\n" + line("two") + "\n");
+  EXPECT_TRUE(urls(10).empty());
+}
+
+TEST_F(RequestLogTest, GetCapsTheCount) {
+  std::string text;
+  for (int i = 0; i < 2100; ++i) text += line("u" + std::to_string(i)) + "\n";
+  write_file(path, text);
+  struct Case {
+    std::optional<std::uint64_t> limit;
+    std::size_t count;
+  };
+  for (const Case& c : {Case{std::nullopt, 100}, Case{5000, 2000}, Case{0, 0}, Case{3, 3}}) {
+    const CommandOutcome out = get_request_logs(&path, c.limit);
+    ASSERT_TRUE(out.ok);
+    const auto list = nlohmann::json::parse(out.text);
+    ASSERT_EQ(list.size(), c.count);
+    if (c.count > 0) {
+      EXPECT_EQ(list.front()["url"], "u2099");
+      EXPECT_EQ(list.back()["url"], "u" + std::to_string(2100 - c.count));
+      // Every key present, absent ones as null, in the written order.
+      const std::string first =
+          R"([{"timestampUtc":"2025-03-01T09:05:07+00:00","method":"GET","url":"u2099","status":200,)"
+          R"("statusText":"OK","timeMs":1.5,"sizeBytes":2,"clientIp":null,"userId":null,"userLabel":null,)"
+          R"("useProxy":false,"error":null})";
+      EXPECT_EQ(out.text.substr(0, first.size()), first);
+    }
+  }
+}
+
+TEST_F(RequestLogTest, ClearDeletesTheFile) {
+  EXPECT_EQ(clear_request_logs(&path).text, "null");
+  write_file(path, line("one") + "\n");
+  const CommandOutcome first = clear_request_logs(&path);
+  EXPECT_TRUE(first.ok);
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(clear_request_logs(&path).ok);
+  // A delete the system refuses answers its text.
+  fs::create_directory(path);
+  const CommandOutcome refused = clear_request_logs(&path);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.text, "Is a directory (os error 21)");
+}
