@@ -1,0 +1,117 @@
+#include "host/run.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "config/embedded_files.h"
+#include "config/startup_context.h"
+#include "host/dispatcher.h"
+#include "host/handle_run_event.h"
+#include "host/setup_app.h"
+#include "shell/app.h"
+
+namespace kobu::host {
+
+namespace {
+
+constexpr std::size_t kContextStack = 8 * 1024 * 1024;
+
+[[noreturn]] void abnormal_end(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  std::_Exit(101);
+}
+
+shell::ShellContext shell_context(const config::StartupContext& startup) {
+  const config::AppConfig& config = *startup.config;
+  shell::ShellContext context;
+  context.app_name = config.product_name;
+  context.version = config.version;
+  context.identifier = config.identifier;
+  context.windows = config.windows;
+  const config::EmbeddedTable* assets = startup.assets;
+  context.assets = [assets](std::string_view path) {
+    shell::AssetResponse response;
+    config::PageLookup lookup = config::serve_local_page(*assets, path);
+    if (lookup.file) {
+      response.found = true;
+      response.bytes = std::move(lookup.file->bytes);
+      response.media_type = std::move(lookup.file->media_type);
+    } else {
+      response.error = std::move(lookup.error);
+    }
+    return response;
+  };
+  context.authority = startup.authority;
+#ifdef KOBU_DEV_SERVER
+  context.dev_server_url = startup.dev_server_url;
+#endif
+  context.icon_rgba = startup.icon_rgba;
+  context.icon_width = startup.icon_width;
+  context.icon_height = startup.icon_height;
+  return context;
+}
+
+}  // namespace
+
+bool run_on_context_thread(const std::function<void()>& work) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  pthread_attr_setstacksize(&attr, kContextStack);
+  pthread_t thread;
+  auto* job = new std::function<void()>(work);
+  int rc = pthread_create(
+      &thread, &attr,
+      [](void* arg) -> void* {
+        std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(arg));
+        pthread_setname_np(pthread_self(), "startup-context");
+        (*owned)();
+        return nullptr;
+      },
+      job);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) {
+    delete job;
+    return false;
+  }
+  pthread_join(thread, nullptr);
+  return true;
+}
+
+void run(int argc, char** argv) {
+  shell::Builder builder(argc, argv);
+  // Plug-ins, in this order: system shell, dialogs, file system, opener (link clicks on),
+  // process, self-updater, shortcut suppression (0x1EC).
+  builder.setup(setup_app);
+  builder.commands([](CommandCall call) { return dispatch_command(call); });
+
+  std::optional<config::StartupContext> startup;
+  std::string failure;
+  bool built = run_on_context_thread([&] {
+    try {
+      startup = config::inner(config::embedded_front_end(), nullptr);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  });
+  if (!built) abnormal_end("unable to create thread with 8MiB stack");
+  if (!startup) {
+    std::fprintf(stderr, "error while creating the start-up context: %s\n", failure.c_str());
+    std::fflush(stderr);
+    std::_Exit(101);
+  }
+
+  shell::BuildResult app = shell::build(std::move(builder), shell_context(*startup));
+  if (!app.runtime) abnormal_end("error while running the kobu application: " + app.error);
+  int code = app.runtime->run(handle_run_event);
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
+}  // namespace kobu::host

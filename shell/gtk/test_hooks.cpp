@@ -1,0 +1,97 @@
+// Test builds only. WebDriver reaches the page but not the native window: these signals
+// let the desktop test read the window's title and menu and choose a menu item.
+//   SIGUSR1: activates the menu item "Quit Kobu", as a click would.
+//   SIGUSR2: writes the window "main" (title, menu bar) as JSON to $KOBU_TEST_REPORT.
+#include <glib-unix.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/gtk/gtk_shell.h"
+
+namespace kobu::shell::gtk {
+
+namespace {
+
+std::string item_label(GtkWidget* item) {
+  if (GTK_IS_SEPARATOR_MENU_ITEM(item)) return "-";
+  const char* label = gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+  return label ? label : "";
+}
+
+GtkWidget* find_item(GtkWidget* shell, const std::string& label) {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
+  GtkWidget* found = nullptr;
+  for (GList* l = children; l && !found; l = l->next) {
+    auto* item = GTK_WIDGET(l->data);
+    if (!GTK_IS_MENU_ITEM(item)) continue;
+    if (item_label(item) == label) found = item;
+    else if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(item)))
+      found = find_item(sub, label);
+  }
+  g_list_free(children);
+  return found;
+}
+
+gboolean activate_item(gpointer self) {
+  auto* shell = static_cast<GtkShell*>(self);
+  const std::string label = "Quit Kobu";
+  auto* main = static_cast<GtkWebWindow*>(shell->window("main"));
+  if (main && main->menu_bar()) {
+    if (GtkWidget* item = find_item(main->menu_bar(), label)) gtk_menu_item_activate(GTK_MENU_ITEM(item));
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean write_report(gpointer self) {
+  auto* shell = static_cast<GtkShell*>(self);
+  const char* path = std::getenv("KOBU_TEST_REPORT");
+  if (!path) return G_SOURCE_CONTINUE;
+  nlohmann::json report = nlohmann::json::object();
+  auto* main = static_cast<GtkWebWindow*>(shell->window("main"));
+  report["window"] = main != nullptr;
+  if (main) {
+    report["title"] = gtk_window_get_title(GTK_WINDOW(main->native_window()));
+    int width = 0, height = 0;
+    gtk_widget_get_size_request(GTK_WIDGET(main->view()), &width, &height);
+    report["viewMinSize"] = {width, height};
+    nlohmann::json menus = nlohmann::json::array();
+    if (main->menu_bar()) {
+      GList* tops = gtk_container_get_children(GTK_CONTAINER(main->menu_bar()));
+      for (GList* l = tops; l; l = l->next) {
+        auto* top = GTK_WIDGET(l->data);
+        nlohmann::json entry = {{"title", item_label(top)},
+                                {"enabled", static_cast<bool>(gtk_widget_get_sensitive(top))},
+                                {"items", nlohmann::json::array()}};
+        if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(top))) {
+          GList* items = gtk_container_get_children(GTK_CONTAINER(sub));
+          for (GList* i = items; i; i = i->next) entry["items"].push_back(item_label(GTK_WIDGET(i->data)));
+          g_list_free(items);
+        }
+        menus.push_back(entry);
+      }
+      g_list_free(tops);
+    }
+    report["menus"] = menus;
+  }
+  std::string tmp = std::string(path) + ".tmp";
+  {
+    std::ofstream out(tmp);
+    out << report.dump();
+  }
+  std::rename(tmp.c_str(), path);
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+void install_test_hooks(GtkShell& shell) {
+  g_unix_signal_add(SIGUSR1, activate_item, &shell);
+  g_unix_signal_add(SIGUSR2, write_report, &shell);
+}
+
+}  // namespace kobu::shell::gtk
