@@ -17,10 +17,6 @@ bool in_userinfo_set(unsigned char b) {
          (b >= '[' && b <= '^') || b == '|';
 }
 
-bool in_component_set(unsigned char b) {
-  return in_userinfo_set(b) || (b >= '$' && b <= '&') || b == '+' || b == ',';
-}
-
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -45,10 +41,6 @@ bool in_encode_set(unsigned char b, EncodeSet set) {
       return in_path_set(b);
     case EncodeSet::Userinfo:
       return in_userinfo_set(b);
-    case EncodeSet::Component:
-      return in_component_set(b);
-    case EncodeSet::FormUrlencoded:
-      return in_component_set(b) || b == '!' || (b >= '\'' && b <= ')') || b == '~';
   }
   return true;
 }

@@ -6,17 +6,15 @@
 
 namespace kobu::whatwg_url::detail {
 
-// Each set contains the one before it, plus a few ASCII characters
-// (SpecialQuery branches off Query; Path continues from Query).
+// The sets the parser uses; each holds the C0 controls and everything
+// above U+007E, plus the ASCII characters listed.
 enum class EncodeSet {
-  C0Control,       // C0 controls and everything above U+007E
-  Fragment,        // + space " < > `
-  Query,           // C0Control + space " # < >
-  SpecialQuery,    // Query + '
-  Path,            // Query + ? ` { }
-  Userinfo,        // Path + / : ; = @ [ \ ] ^ |
-  Component,       // Userinfo + $ % & + ,
-  FormUrlencoded,  // Component + ! ' ( ) ~
+  C0Control,     // nothing more
+  Fragment,      // space " < > `
+  Query,         // space " # < >
+  SpecialQuery,  // Query + '
+  Path,          // Query + ? ` { }
+  Userinfo,      // Path + / : ; = @ [ \ ] ^ |
 };
 
 // Whether a byte (of a code point's UTF-8 form) is encoded by the set.

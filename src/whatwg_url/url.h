@@ -14,6 +14,8 @@
 // A failed parse yields a ParseError whose message() is one fixed phrase,
 // e.g. "relative URL without a base" or "empty host"; callers put it into
 // their own messages unchanged.
+//
+// parse() keeps no state: any thread may call it at any time.
 #pragma once
 
 #include <array>
