@@ -48,8 +48,15 @@ describe("parseJsonc", () => {
 });
 
 describe("stripJsonComments", () => {
-  it("keeps the line feed after a line comment and drops an unclosed block", () => {
-    expect(stripJsonComments('{"a":1} // c\n{"b":2} /* open')).toBe('{"a":1} \n{"b":2} ');
+  it.each([
+    ["keeps the line feed after a line comment and drops an unclosed block", '{"a":1} // c\n{"b":2} /* open', '{"a":1} \n{"b":2} '],
+    ["an escaped backslash ends the string before a comment", '["a\\\\"//c\n]', '["a\\\\"\n]'],
+    ["an escaped quote does not end the string", '["a\\"//x"]', '["a\\"//x"]'],
+    ["an unclosed string keeps the rest", '{"a": "x // y', '{"a": "x // y'],
+    ["a block comment between tokens", '[1/* a */,/**/2]', "[1,2]"],
+    ["a lone slash is kept", "1 / 2", "1 / 2"],
+  ])("%s", (_name, text, expected) => {
+    expect(stripJsonComments(text)).toBe(expected);
   });
 });
 

@@ -2,65 +2,41 @@
 
 import { canonicalJsonText, type JsonNode, nodeToValue, parseJsonNode, writeJsonNode } from "./json_lexical";
 
+// One token at a time: a string literal (to the end of the text when unclosed), a line
+// comment, a block comment (to the end when unclosed), or a run of anything else.
+const commentTokens = /("(?:[^"\\]+|\\[\s\S]?)*"?)|(\/\/[^\n]*)|(\/\*[\s\S]*?(?:\*\/|$))|([^"/]+|\/)/y;
+// A string literal, a comma followed only by white space and a closing bracket, or anything else.
+const commaTokens = /("(?:[^"\\]+|\\[\s\S]?)*"?)|(,(?=\s*[\]}]))|([^",]+|,)/y;
+
 export function stripJsonComments(text: string): string {
-  let out = "";
-  let inString = false;
-  let escaped = false;
-  let i = 0;
-  while (i < text.length) {
-    const ch = text[i];
-    if (inString) {
-      out += ch;
-      if (escaped) escaped = false;
-      else if (ch === "\\") escaped = true;
-      else if (ch === '"') inString = false;
-      i++;
-      continue;
-    }
-    if (ch === '"') {
-      inString = true;
-      out += ch;
-      i++;
-      continue;
-    }
-    if (ch === "/" && text[i + 1] === "/") {
-      const end = text.indexOf("\n", i + 2);
-      i = end === -1 ? text.length : end;
-      continue;
-    }
-    if (ch === "/" && text[i + 1] === "*") {
-      const end = text.indexOf("*/", i + 2);
-      i = end === -1 ? text.length : end + 2;
-      continue;
-    }
-    out += ch;
-    i++;
+  if (!text.includes("/")) return text;
+  const out: string[] = [];
+  commentTokens.lastIndex = 0;
+  let m: RegExpExecArray | null;
+  while (commentTokens.lastIndex < text.length && (m = commentTokens.exec(text))) {
+    if (m[2] === undefined && m[3] === undefined) out.push(m[0]);
   }
-  return out;
+  return out.join("");
 }
 
 function removeTrailingCommas(text: string): string {
-  let out = "";
-  let inString = false;
-  let escaped = false;
-  for (let i = 0; i < text.length; i++) {
-    const ch = text[i];
-    if (inString) {
-      out += ch;
-      if (escaped) escaped = false;
-      else if (ch === "\\") escaped = true;
-      else if (ch === '"') inString = false;
-      continue;
-    }
-    if (ch === '"') inString = true;
-    if (ch === ",") {
-      let j = i + 1;
-      while (j < text.length && /\s/.test(text[j])) j++;
-      if (text[j] === "]" || text[j] === "}") continue;
-    }
-    out += ch;
+  if (!/,\s*[\]}]/.test(text)) return text;
+  const out: string[] = [];
+  commaTokens.lastIndex = 0;
+  let m: RegExpExecArray | null;
+  while (commaTokens.lastIndex < text.length && (m = commaTokens.exec(text))) {
+    if (m[2] === undefined) out.push(m[0]);
   }
-  return out;
+  return out.join("");
+}
+
+function isStrictJson(text: string): boolean {
+  try {
+    JSON.parse(text);
+    return true;
+  } catch {
+    return false;
+  }
 }
 
 function parseWithCommentsNode(text: string): JsonNode {
@@ -78,7 +54,9 @@ export function parseJsoncNode(text: unknown): JsonNode | null {
   if (!trimmed) return null;
   let node: JsonNode | null = null;
   try {
-    node = parseWithCommentsNode(trimmed);
+    // Strict JSON holds no comments or trailing commas, so the platform reader can vouch
+    // for it and spare the two rewriting passes over a large body.
+    node = isStrictJson(trimmed) ? parseJsonNode(trimmed) : parseWithCommentsNode(trimmed);
   } catch {
     try {
       node = parseJsonNode(trimmed);
@@ -110,6 +88,7 @@ export function prettyJson(text: unknown): string | null {
 export function hasJsonComments(text: unknown): boolean {
   if (typeof text !== "string") return false;
   if (!text.includes("//") && !text.includes("/*")) return false;
+  if (isStrictJson(text)) return false;
   return stripJsonComments(text) !== text;
 }
 

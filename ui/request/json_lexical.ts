@@ -16,10 +16,8 @@ export interface JsonMember {
 }
 
 const numberToken = /-?(?:0|[1-9]\d*)(?:\.\d+)?(?:[eE][+-]?\d+)?/y;
-
-function isJsonSpace(ch: string): boolean {
-  return ch === " " || ch === "\t" || ch === "\n" || ch === "\r";
-}
+const stringToken = /"(?:[^"\\\u0000-\u001f]+|\\(?:["\\/bfnrt]|u[0-9a-fA-F]{4}))*"/y;
+const spaceRun = /[ \t\n\r]*/y;
 
 /** Reads strict JSON (RFC 8259); throws SyntaxError on anything else. */
 export function parseJsonNode(text: string): JsonNode {
@@ -29,27 +27,18 @@ export function parseJsonNode(text: string): JsonNode {
     throw new SyntaxError(`${what} at position ${pos}`);
   };
   const skipSpace = () => {
-    while (pos < text.length && isJsonSpace(text[pos])) pos++;
+    spaceRun.lastIndex = pos;
+    spaceRun.test(text);
+    pos = spaceRun.lastIndex;
   };
 
   const readString = (): { raw: string; value: string } => {
-    const start = pos;
-    pos++;
-    while (pos < text.length) {
-      const ch = text[pos];
-      if (ch === "\\") {
-        pos += 2;
-        continue;
-      }
-      if (ch === '"') {
-        pos++;
-        const raw = text.slice(start, pos);
-        // The engine's own reader validates escapes and control characters.
-        return { raw, value: JSON.parse(raw) as string };
-      }
-      pos++;
-    }
-    return fail("Unterminated string");
+    stringToken.lastIndex = pos;
+    const m = stringToken.exec(text);
+    if (!m) return fail("Invalid string");
+    const raw = m[0];
+    pos += raw.length;
+    return { raw, value: raw.includes("\\") ? (JSON.parse(raw) as string) : raw.slice(1, -1) };
   };
 
   const readValue = (): JsonNode => {
