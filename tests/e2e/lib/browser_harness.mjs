@@ -1,0 +1,144 @@
+// Brings up what the browser end-to-end tests drive: the cloud-service stand-in on a
+// free loopback port, the front end built against it and served by `vite preview`,
+// and Debian's Chromium through playwright-core (never a downloaded browser).
+
+import { spawn, execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+import { createRequire } from "node:module";
+import net from "node:net";
+import { startStandin } from "../../standin/server.mjs";
+
+const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
+const uiDir = join(root, "ui");
+const requireFromUi = createRequire(join(uiDir, "package.json"));
+
+export async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+function chromiumPath() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {
+      // try the next name
+    }
+  }
+  throw new Error("chromium is not installed (apt-get install chromium)");
+}
+
+/** Builds the front end in mode "test" against the given stand-in. */
+export function buildUi(standin, outDir) {
+  const env = {
+    ...process.env,
+    VITE_SERVICE_API_BASE_URL: standin.apiBaseUrl,
+    VITE_LIVE_SYNC_HOST: "127.0.0.1",
+    VITE_LIVE_SYNC_PORT: String(standin.port),
+    VITE_CHANNEL_AUTH_URL: `${standin.apiBaseUrl}/broadcasting/auth`,
+    VITE_ERROR_REPORTING_DSN: "",
+  };
+  execFileSync("npx", ["vite", "build", "--mode", "test", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"], {
+    cwd: uiDir,
+    env,
+    stdio: ["ignore", "ignore", "inherit"],
+  });
+}
+
+async function startPreview(outDir) {
+  const port = await freePort();
+  const child = spawn(
+    "npx",
+    ["vite", "preview", "--host", "127.0.0.1", "--port", String(port), "--strictPort", "--outDir", outDir],
+    { cwd: uiDir, stdio: ["ignore", "pipe", "pipe"], detached: true },
+  );
+  let output = "";
+  child.stdout.on("data", (d) => (output += d));
+  child.stderr.on("data", (d) => (output += d));
+  const url = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 150; i++) {
+    if (child.exitCode !== null) throw new Error(`vite preview ended: ${output}`);
+    try {
+      if ((await fetch(url)).ok) return { url, stop: () => killGroup(child) };
+    } catch {
+      // not up yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  killGroup(child);
+  throw new Error(`vite preview did not start: ${output}`);
+}
+
+function killGroup(child) {
+  try {
+    process.kill(-child.pid, "SIGTERM");
+  } catch {
+    // already gone
+  }
+}
+
+export async function startBrowserStack() {
+  const logLines = [];
+  const standin = await startStandin({ port: 0, log: (line) => logLines.push(line) });
+  const outDir = mkdtempSync(join(tmpdir(), "kobu-ui-"));
+  let preview;
+  let browser;
+  try {
+    buildUi(standin, outDir);
+    preview = await startPreview(outDir);
+    const { chromium } = requireFromUi("playwright-core");
+    browser = await chromium.launch({
+      executablePath: chromiumPath(),
+      headless: true,
+      args: [
+        "--disable-gpu",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--no-first-run",
+      ],
+    });
+  } catch (failure) {
+    preview?.stop();
+    await standin.close();
+    rmSync(outDir, { recursive: true, force: true });
+    throw failure;
+  }
+
+  const control = async (method, path, body) => {
+    const r = await fetch(`${standin.origin}/__test${path}`, {
+      method,
+      headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    return r.json();
+  };
+
+  return {
+    standin,
+    browser,
+    appUrl: preview.url,
+    logLines,
+    control,
+    async stop() {
+      await browser?.close();
+      preview?.stop();
+      await standin.close();
+      rmSync(outDir, { recursive: true, force: true });
+    },
+  };
+}
+
+/** An init script that puts a member session where the browser build keeps it. */
+export function sessionInitScript(token) {
+  return `sessionStorage.setItem("kobu-credential:memberSession", ${JSON.stringify(JSON.stringify({ member_token: token }))});`;
+}
