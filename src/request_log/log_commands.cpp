@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "src/request_log/log_file.h"
+#include "src/typed_json/compact_writer.h"
 #include "src/request_log/log_user.h"
 
 namespace kobu::request_log {
@@ -16,7 +17,7 @@ CommandOutcome get_request_logs(const std::filesystem::path* log_path, std::opti
   const std::uint64_t count = limit ? std::min(*limit, MAX_REQUEST_LOG_LIMIT) : DEFAULT_REQUEST_LOG_LIMIT;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const RequestLogEntry& e : read_request_logs(log_path, count)) list.push_back(to_json(e));
-  return CommandOutcome::json(list.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  return CommandOutcome::json(typed_json::write_compact(list));
 }
 
 CommandOutcome clear_request_logs(const std::filesystem::path* log_path) {

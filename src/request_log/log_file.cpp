@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/data_paths.h"
+#include "src/typed_json/compact_writer.h"
 
 namespace kobu::request_log {
 
@@ -24,7 +25,7 @@ void append_request_log_at(const std::filesystem::path& path, const RequestLogEn
   }
   std::string line;
   try {
-    line = to_json(entry).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    line = typed_json::write_compact(to_json(entry));
   } catch (...) {
     return;
   }

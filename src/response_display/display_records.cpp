@@ -1,5 +1,7 @@
 #include "src/response_display/display_records.h"
 
+#include "src/typed_json/compact_writer.h"
+
 namespace kobu::response_display {
 
 using typed_json::Record;
@@ -102,7 +104,7 @@ nlohmann::ordered_json snapshot_json(const std::vector<std::string>& order, cons
 }
 
 std::string compact(const nlohmann::ordered_json& json) {
-  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return typed_json::write_compact(json);
 }
 
 }  // namespace kobu::response_display

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src/typed_json/compact_writer.h"
 #include "src/typed_json/typed_json.h"
 
 using namespace kobu::typed_json;
@@ -148,4 +149,23 @@ TEST(TypedJson, Utf8Validity) {
       {"\xE2\x80", false},
   };
   for (const auto& [bytes, valid] : cases) EXPECT_EQ(is_valid_utf8(bytes), valid) << bytes;
+}
+
+TEST(CompactWriter, NumbersAndStrings) {
+  const std::vector<std::pair<double, std::string>> doubles = {
+      {35.0, "35.0"}, {35.25, "35.25"}, {12.3456, "12.3456"}, {0.1, "0.1"},
+      // Shortest form: nlohmann's own dump writes 160.97165441248941 here.
+      {160.9716544124894, "160.9716544124894"}, {1e21, "1e+21"}, {-0.5, "-0.5"}};
+  for (const auto& [d, text] : doubles) {
+    EXPECT_EQ(format_double(d), text);
+    EXPECT_EQ(std::stod(text), d);
+  }
+  nlohmann::ordered_json j;
+  j["z"] = "q\"\\/\b\f\n\r\t\x01\x1f\x7f\xC3\xA9";
+  j["a"] = nlohmann::ordered_json::array({1, -2, 18446744073709551615ull, true, nullptr});
+  j["bad"] = std::string("x\xFFy\xE2\x80");
+  j["e"] = nlohmann::ordered_json::object();
+  EXPECT_EQ(write_compact(j),
+            "{\"z\":\"q\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f\xC3\xA9\","
+            "\"a\":[1,-2,18446744073709551615,true,null],\"bad\":\"x\xEF\xBF\xBDy\xEF\xBF\xBD\xEF\xBF\xBD\",\"e\":{}}");
 }

@@ -1,0 +1,132 @@
+#include "src/typed_json/compact_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "src/typed_json/typed_json.h"
+
+namespace kobu::typed_json {
+namespace {
+
+// Ill-formed sequences become U+FFFD, one per offending byte.
+std::string well_formed(const std::string& s) {
+  if (is_valid_utf8(s)) return s;
+  std::string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t len = 1;
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c >= 0xE0 && c <= 0xEF) len = 3;
+    else if (c >= 0xF0 && c <= 0xF4) len = 4;
+    if (c < 0x80 || (i + len <= s.size() && is_valid_utf8(std::string_view(s).substr(i, len)))) {
+      out.append(s, i, c < 0x80 ? 1 : len);
+      i += c < 0x80 ? 1 : len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+void write_string(const std::string& raw, std::string& out) {
+  const std::string s = well_formed(raw);
+  out += '"';
+  for (char ch : s) {
+    switch (ch) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(ch) < 0x20) {
+          char esc[8];
+          std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(ch)));
+          out += esc;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+template <class Json>
+void write(const Json& v, std::string& out) {
+  switch (v.type()) {
+    case nlohmann::json::value_t::null:
+    case nlohmann::json::value_t::discarded:
+    case nlohmann::json::value_t::binary:
+      out += "null";
+      return;
+    case nlohmann::json::value_t::boolean:
+      out += v.template get<bool>() ? "true" : "false";
+      return;
+    case nlohmann::json::value_t::number_integer:
+      out += std::to_string(v.template get<std::int64_t>());
+      return;
+    case nlohmann::json::value_t::number_unsigned:
+      out += std::to_string(v.template get<std::uint64_t>());
+      return;
+    case nlohmann::json::value_t::number_float:
+      out += format_double(v.template get<double>());
+      return;
+    case nlohmann::json::value_t::string:
+      write_string(v.template get_ref<const std::string&>(), out);
+      return;
+    case nlohmann::json::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const auto& item : v) {
+        if (!first) out += ',';
+        first = false;
+        write(item, out);
+      }
+      out += ']';
+      return;
+    }
+    case nlohmann::json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        write_string(it.key(), out);
+        out += ':';
+        write(it.value(), out);
+      }
+      out += '}';
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::string format_double(double value) {
+  if (!std::isfinite(value)) return "null";
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  std::string s(buf, res.ptr);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
+}
+
+std::string write_compact(const nlohmann::ordered_json& value) {
+  std::string out;
+  write(value, out);
+  return out;
+}
+
+std::string write_compact(const nlohmann::json& value) {
+  std::string out;
+  write(value, out);
+  return out;
+}
+
+}  // namespace kobu::typed_json
