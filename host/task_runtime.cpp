@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace kobu::host {
@@ -22,8 +23,14 @@ class Runtime {
     }
     ++workers_;
     lock.unlock();
-    // Detached: the runtime lives as long as the process, and exit never waits for it.
-    std::thread([this] { work(); }).detach();
+    try {
+      // Detached: the runtime lives as long as the process, and exit never waits for it.
+      std::thread([this] { work(); }).detach();
+    } catch (const std::system_error&) {
+      // No thread now: the task stays queued for the next worker that starts.
+      std::lock_guard<std::mutex> relock(mutex_);
+      --workers_;
+    }
   }
 
  private:
