@@ -14,24 +14,9 @@
 #include "shell/plugins/semver.h"
 #include "src/typed_json/typed_json.h"
 
-#ifndef KOBU_UPDATER_ENDPOINT
-#define KOBU_UPDATER_ENDPOINT ""
-#endif
-#ifndef KOBU_UPDATER_PUBKEY
-#define KOBU_UPDATER_PUBKEY ""
-#endif
-
 namespace kobu::plugins {
 
 namespace tj = kobu::typed_json;
-
-UpdaterConfig default_updater_config() {
-  UpdaterConfig config;
-  std::string endpoint = KOBU_UPDATER_ENDPOINT;
-  if (!endpoint.empty()) config.endpoints.push_back(endpoint);
-  config.pubkey = KOBU_UPDATER_PUBKEY;
-  return config;
-}
 
 std::string platform_target() {
   struct utsname u {};

@@ -18,9 +18,6 @@ struct UpdaterConfig {
   std::string install_mode = "passive";
 };
 
-// The configured feed and key (build settings).
-UpdaterConfig default_updater_config();
-
 struct PendingUpdate {
   std::string version;
   std::string current_version;

@@ -1,0 +1,68 @@
+// Opener and system shell: addresses and paths to the system handler, files shown in the
+// file manager, and the page scripts that send clicked links there. The grants have
+// already applied the URL scope, the open scope and the shell's address rule.
+#include <thread>
+
+#include "shell/plugins/op_args.h"
+#include "shell/plugins/page_scripts.h"
+#include "shell/plugins/plugins.h"
+#include "shell/plugins/system_open.h"
+
+namespace kobu::plugins {
+
+namespace {
+
+void open_argument(const shell::OperationCall& call, const char* key) {
+  OpArgs args(call);
+  std::string target;
+  std::optional<std::string> with;
+  if (!args.get(key, target) || !args.get("with", with)) return;
+  if (auto error = open_with_system(target)) {
+    call.responder->reject(*error);
+    return;
+  }
+  call.responder->resolve("null");
+}
+
+void reveal(const shell::OperationCall& call) {
+  OpArgs args(call);
+  std::optional<std::vector<std::string>> paths;
+  std::optional<std::string> path;
+  if (!args.get("paths", paths) || !args.get("path", path)) return;
+  std::vector<std::string> all = paths.value_or(std::vector<std::string>{});
+  if (path) all.push_back(*path);
+  // The file manager may take a moment to answer on the bus.
+  std::thread([all, responder = call.responder] {
+    if (auto error = reveal_in_file_manager(all)) {
+      responder->reject(*error);
+    } else {
+      responder->resolve("null");
+    }
+  }).detach();
+}
+
+}  // namespace
+
+shell::Plugin system_shell_plugin() {
+  return {"shell", [](shell::PluginContext& context) {
+            shell::register_operation("shell.open", [](const shell::OperationCall& call) {
+              open_argument(call, "path");
+            });
+            context.add_page_script({shell_link_script(), false, false});
+          }};
+}
+
+shell::Plugin opener_plugin() {
+  return {"opener", [](shell::PluginContext& context) {
+            shell::register_operation("opener.open_url", [](const shell::OperationCall& call) {
+              open_argument(call, "url");
+            });
+            shell::register_operation("opener.open_path", [](const shell::OperationCall& call) {
+              open_argument(call, "path");
+            });
+            shell::register_operation("opener.reveal_item_in_dir", reveal);
+            context.add_page_script({opener_link_script(), false, false});
+          }};
+}
+
+}  // namespace kobu::plugins
