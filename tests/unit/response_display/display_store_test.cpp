@@ -121,6 +121,14 @@ TEST_F(DisplayStoreTest, UnreadableFilesReadAsFreshStoreAndStayUntouched) {
   fs::remove(path);
   EXPECT_TRUE(is_fresh(read_store(path)));
   EXPECT_FALSE(fs::exists(path));
+
+  // The next change replaces a broken file with a store holding that change alone.
+  for (const std::string& text : {files[4], files[9]}) {
+    write_file(path, text);
+    ASSERT_TRUE(set("new", cancelled_entry()).ok);
+    EXPECT_EQ(read_file(path),
+              today_store(R"(["new"])", R"({"new":{"response":null,"errorMessage":null,"failedRequest":null,"cancelled":true}})"));
+  }
 }
 
 TEST_F(DisplayStoreTest, ReadsTodaysStoreAsWritten) {
