@@ -15,6 +15,9 @@
 #include "host/handle_run_event.h"
 #include "host/setup_app.h"
 #include "shell/app.h"
+#include "shell/plugins/page_scripts.h"
+#include "shell/plugins/plugins.h"
+#include "shell/plugins/plugins.h"
 
 namespace kobu::host {
 
@@ -88,6 +91,7 @@ void run(int argc, char** argv) {
   shell::Builder builder(argc, argv);
   // Plug-ins, in this order: system shell, dialogs, file system, opener (link clicks on),
   // process, self-updater, shortcut suppression (0x1EC).
+  plugins::register_plugins(builder, config::app_config());
   builder.setup(setup_app);
   builder.commands([](CommandCall call) { return dispatch_command(call); });
 
@@ -95,7 +99,7 @@ void run(int argc, char** argv) {
   std::string failure;
   bool built = run_on_context_thread([&] {
     try {
-      startup = config::inner(config::embedded_front_end(), nullptr);
+      startup = config::inner(config::embedded_front_end(), plugins::permission_authority());
     } catch (const std::exception& e) {
       failure = e.what();
     }
@@ -107,9 +111,11 @@ void run(int argc, char** argv) {
     std::_Exit(101);
   }
 
-  shell::BuildResult app = shell::build(std::move(builder), shell_context(*startup));
-  if (!app.runtime) abnormal_end("error while running the kobu application: " + app.error);
-  int code = app.runtime->run(handle_run_event);
+  shell::BuildResult built_app = shell::build(std::move(builder), shell_context(*startup));
+  if (!built_app.runtime) {
+    abnormal_end("error while running the kobu application: " + built_app.error);
+  }
+  int code = built_app.runtime->run(handle_run_event);
   std::fflush(nullptr);
   std::_Exit(code);
 }
