@@ -5,14 +5,10 @@
 import axios, { AxiosHeaders } from "axios";
 import { invoke } from "../shell/desktop/ipc";
 import { settingsSnapshot } from "../shell/app_settings_store";
+import type { DisplayResponse } from "./example_response";
+import type { MultipartPartPayload } from "./request_body";
 
-export type MultipartPartPayload = {
-  kind: "file" | "text";
-  fieldName: string;
-  value?: string;
-  filePath?: string;
-  fileName?: string;
-};
+export type { DisplayResponse, MultipartPartPayload };
 
 /** The back end's answer to send_http_request. */
 export type HttpResponseInfo = {
@@ -23,18 +19,6 @@ export type HttpResponseInfo = {
   timeMs: number;
   sizeBytes: number;
   headers: Record<string, string>;
-};
-
-/** What the response viewer shows and the display store keeps. */
-export type DisplayResponse = {
-  status: number;
-  statusText: string;
-  ok: boolean;
-  timeMs: number;
-  sizeBytes: number;
-  headers: Record<string, string>;
-  body: string;
-  contentType: string;
 };
 
 export type PreparedRequest = {
