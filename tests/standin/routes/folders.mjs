@@ -64,7 +64,7 @@ export default function register(api, ctx) {
     if (project.reply) return project;
     const folder = folderOf(user, params.folderId);
     if (folder.reply) return folder;
-    if (folder.item.project_id !== project.item.id) return { reply: notFound() };
+    if (folder.item.project_id !== project.item.id || folder.item.parent_id !== null) return { reply: notFound() };
     return folder;
   };
   const childFolder = (user, params) => {
