@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <string_view>
 
 #include "host/data_paths.h"
@@ -38,20 +37,23 @@ std::vector<RequestLogEntry> read_request_logs(const std::filesystem::path* path
   if (path == nullptr || count == 0) return entries;
   const auto text = host::read_private_file(*path);
   if (!text || !typed_json::is_valid_utf8(*text)) return entries;
+  std::vector<std::string_view> lines;
   std::string_view rest(*text);
   while (!rest.empty()) {
     const std::size_t nl = rest.find('\n');
     std::string_view line = rest.substr(0, nl);
     rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
     if (nl != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+  }
+  // The newest readable entries are the last ones: read from the end until enough are found.
+  for (auto it = lines.rbegin(); it != lines.rend() && entries.size() < count; ++it) {
     try {
-      entries.push_back(typed_json::read<RequestLogEntry>(typed_json::parse(line)));
+      entries.push_back(typed_json::read<RequestLogEntry>(typed_json::parse(*it)));
     } catch (const typed_json::Error&) {
       // An unreadable line is skipped.
     }
   }
-  if (entries.size() > count) entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(count));
-  std::reverse(entries.begin(), entries.end());
   return entries;
 }
 
