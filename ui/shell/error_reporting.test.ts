@@ -30,3 +30,43 @@ describe("error reporting", () => {
     expect(options.integrations).toHaveLength(1);
   });
 });
+
+describe("error reporting switched on", () => {
+  it("adds no tracing header to a request sent from the page", async () => {
+    const { createServer } = await import("node:http");
+    const Sentry = await import("@sentry/react");
+    const axios = (await import("axios")).default;
+    const seen: Record<string, unknown>[] = [];
+    const server = createServer((req, res) => {
+      seen.push(req.headers);
+      res.writeHead(200, {
+        "Access-Control-Allow-Origin": "*",
+        "Access-Control-Allow-Headers": "*",
+      });
+      res.end("ok");
+    });
+    await new Promise<void>((r) => server.listen(0, "127.0.0.1", r));
+    const port = (server.address() as { port: number }).port;
+    // Loopback DSN and a transport that sends nothing: no report leaves this machine.
+    const options = errorReportingOptions("http://0123456789abcdef0123456789abcdef@127.0.0.1:9/1");
+    Sentry.init({
+      ...options,
+      tracesSampleRate: 1,
+      transport: () => ({ send: async () => ({}), flush: async () => true }),
+    });
+    try {
+      await Sentry.startSpan({ name: "send" }, () => axios.get(`http://127.0.0.1:${port}/x?token=1`));
+      await fetch(`http://127.0.0.1:${port}/y`);
+    } finally {
+      await Sentry.close();
+      await new Promise<void>((r) => server.close(() => r()));
+    }
+    const requests = seen.filter((h) => h["access-control-request-method"] === undefined);
+    expect(requests.length).toBe(2);
+    for (const headers of requests) {
+      expect(headers["sentry-trace"]).toBeUndefined();
+      expect(headers.baggage).toBeUndefined();
+      expect(headers.traceparent).toBeUndefined();
+    }
+  });
+});
