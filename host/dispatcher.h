@@ -50,9 +50,12 @@ struct CommandContext {
 CommandContext process_context();
 
 // Handles the call when its name is one of the eleven commands: the nine short ones
-// answer before this returns; send_http_request and download_release are decoded here
-// (a send's request id is registered for cancellation at once) and answered later from
-// a task. Returns false, answering nothing, for any other name.
+// answer before this returns; send_http_request and download_release are decoded here,
+// on the calling thread (a send's request id is registered for cancellation at once and
+// a channel reference is resolved through call.open_channel), and answered later from a
+// task, decoding failures included. Returns false, answering nothing, for any other name.
+// An argument text that is no JSON at all is refused with
+// "invalid args for command `<name>`: " and the reader's message.
 bool dispatch_command(const CommandCall& call);
 bool dispatch_command(const CommandCall& call, const CommandContext& context);
 
