@@ -1,0 +1,234 @@
+// Shell operations through the real bridge of the desktop window: admitted and refused
+// operations with their texts, the close request the page can prevent, the credential
+// snapshot, shortcut suppression and link clicks handed to the system handler.
+//
+// WebKitWebDriver runs $KOBU_BIN (default build/host/kobu) inside a private session bus
+// with an unlocked keyring of its own, a throwaway home, and an xdg-open stand-in on PATH
+// that only records what it was asked to open.
+
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import net from "node:net";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { Session, sleep, waitFor } from "./lib/webdriver.mjs";
+
+const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
+const binary = process.env.KOBU_BIN ?? join(root, "build", "host", "kobu");
+const withKeyring = join(root, "tests", "unit", "plugins", "with_keyring.sh");
+
+let work;
+let opened;
+let driver;
+let session;
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function startDriverInPrivateBus() {
+  const port = await freePort();
+  const bin = join(work, "bin");
+  const env = { ...process.env, PATH: `${bin}:${process.env.PATH}`, KOBU_OPENED_LOG: opened };
+  delete env.DBUS_SESSION_BUS_ADDRESS;
+  const child = spawn(withKeyring, ["keyring", "WebKitWebDriver", `--port=${port}`, "--host=127.0.0.1"], {
+    env,
+    stdio: ["ignore", "pipe", "pipe"],
+    detached: true,
+  });
+  let output = "";
+  child.stdout.on("data", (d) => (output += d));
+  child.stderr.on("data", (d) => (output += d));
+  const base = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 150; i++) {
+    if (child.exitCode !== null) throw new Error(`WebKitWebDriver ended: ${output}`);
+    try {
+      if ((await fetch(`${base}/status`)).ok) return { base, child };
+    } catch {
+      // not listening yet
+    }
+    await sleep(100);
+  }
+  throw new Error(`WebKitWebDriver did not start: ${output}`);
+}
+
+// Runs `invoke(cmd, args)` in the page: {ok, value} or {ok: false, error}.
+function call(cmd, args = {}) {
+  return session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     window.__KOBU_IPC__.invoke(arguments[0], arguments[1]).then(
+       (value) => done({ ok: true, value }),
+       (error) => done({ ok: false, error, type: typeof error }));`,
+    [cmd, args],
+  );
+}
+
+const openedLines = () => (existsSync(opened) ? readFileSync(opened, "utf8").split("\n").filter(Boolean) : []);
+
+before(async () => {
+  assert.ok(existsSync(binary), `the executable ${binary} exists (build it first)`);
+  work = mkdtempSync(join(tmpdir(), "kobu-shell-ops-"));
+  opened = join(work, "opened.log");
+  const bin = join(work, "bin");
+  mkdirSync(bin);
+  writeFileSync(join(bin, "xdg-open"), `#!/bin/sh\nprintf '%s\\n' "$1" >> "$KOBU_OPENED_LOG"\n`);
+  chmodSync(join(bin, "xdg-open"), 0o755);
+  driver = await startDriverInPrivateBus();
+  session = await Session.create(driver.base, binary);
+  await waitFor(() => session.execute("return typeof window.__KOBU_IPC__ === 'object'"), 15000);
+});
+
+after(async () => {
+  await session?.delete().catch(() => {});
+  if (driver) {
+    try {
+      process.kill(-driver.child.pid);
+    } catch {
+      // already gone
+    }
+  }
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+describe("shell operations from the page", () => {
+  it("answers admitted operations and refuses the rest with the fixed texts", async () => {
+    const home = await call("path.resolve_directory", { directory: "home" });
+    assert.equal(home.ok, true, JSON.stringify(home));
+    const downloads = await call("path.resolve_directory", { directory: "download" });
+    assert.deepEqual(downloads, { ok: true, value: `${home.value}/Downloads` });
+    const target = await call("path.join", { paths: [home.value, "projects/../report.json"] });
+    assert.equal(target.value, `${home.value}/report.json`);
+    const tmp = await call("path.resolve_directory", { directory: "temp" });
+
+    const cases = [
+      ["app.version", {}, { ok: true, value: "1.0.7" }],
+      ["app.name", {}, { ok: true, value: "kobu" }],
+      ["fs.write_text_file", { path: target.value, contents: "{\"a\":1}" }, { ok: true, value: null }],
+      ["fs.read_text_file", { path: target.value }, { ok: true, value: "{\"a\":1}" }],
+      ["window.destroy", {}, { ok: false, error: "Command window.destroy not allowed by ACL" }],
+      ["window.set_focusable", { value: false }, { ok: false, error: "Command window.set_focusable not allowed by ACL" }],
+      ["shell.execute", { program: "sh" }, { ok: false, error: "Command shell.execute not allowed by ACL" }],
+      ["fs.remove", { path: target.value }, { ok: false, error: "Command fs.remove not allowed by ACL" }],
+      ["fs.write_text_file", { path: `${tmp.value}/x.json`, contents: "x" }, { ok: false, error: `forbidden path: ${tmp.value}/x.json` }],
+      ["fs.read_text_file", { path: `${home.value}/.ssh/id_ed25519` }, { ok: false, error: `forbidden path: ${home.value}/.ssh/id_ed25519` }],
+      ["opener.open_path", { path: "/etc" }, { ok: false, error: "Not allowed to open path /etc" }],
+      ["opener.open_url", { url: "file:///etc/passwd" }, { ok: false, error: "Not allowed to open url file:///etc/passwd" }],
+      ["shell.open", { path: "file:///etc/passwd" }, {
+        ok: false,
+        error: "Scoped command argument at position 0 was found, but failed regex validation ^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+",
+      }],
+      ["opener.open_url", { url: "https://example.test/docs" }, { ok: true, value: null }],
+      ["no_such_command", {}, { ok: false, error: "Command no_such_command not found" }],
+    ];
+    for (const [cmd, args, expected] of cases) {
+      const answer = await call(cmd, args);
+      if (!expected.ok) assert.equal(answer.type, "string", `${cmd} rejects with a plain text`);
+      delete answer.type;
+      assert.deepEqual(answer, expected, `${cmd} ${JSON.stringify(args)}`);
+    }
+    await waitFor(() => openedLines().includes("https://example.test/docs"), 5000);
+    assert.deepEqual(openedLines(), ["https://example.test/docs"]);
+  });
+
+  it("keeps the window when the page prevents a close request or its destroy is refused", async () => {
+    // First the page prevents the request; then it lets it pass, and the follow-up
+    // destroy is refused by the grants.
+    await session.execute(`
+      window.__closeLog = [];
+      window.__KOBU_IPC__.listen("window.close-requested", () => {
+        if (window.__closeLog.length === 0) { window.__closeLog.push("prevented"); return; }
+        window.__KOBU_IPC__.invoke("window.destroy").then(
+          () => window.__closeLog.push("destroyed"),
+          (e) => window.__closeLog.push("refused: " + e));
+      });`);
+    await sleep(300); // the native side learns of the listener
+    assert.deepEqual(await call("window.close"), { ok: true, value: null });
+    await waitFor(() => session.execute("return window.__closeLog.length === 1"), 5000);
+    assert.deepEqual(await call("window.close"), { ok: true, value: null });
+    const log = await waitFor(
+      () => session.execute("return window.__closeLog.length === 2 && window.__closeLog"),
+      5000,
+    );
+    assert.deepEqual(log, ["prevented", "refused: Command window.destroy not allowed by ACL"]);
+    await sleep(300);
+    assert.equal(await session.execute("return document.readyState"), "complete");
+    assert.deepEqual((await call("app.version")).value, "1.0.7");
+  });
+
+  it("hands the credential snapshot to a fresh page before its scripts run", async () => {
+    const token = JSON.stringify({ member_token: "tok-e2e" });
+    assert.deepEqual(await call("credentials.set", { name: "memberSession", value: token }), { ok: true, value: null });
+    assert.deepEqual(await call("credentials.get", { name: "memberSession" }), { ok: true, value: token });
+    assert.deepEqual((await call("credentials.set", { name: "other", value: "x" })).error, "Unknown credential entry: other");
+    const url = await session.url();
+    await session.navigate(url);
+    await waitFor(() => session.execute("return typeof window.__KOBU_IPC__ === 'object'"), 15000);
+    assert.deepEqual(await session.execute("return window.__KOBU_IPC__.credentials"), {
+      memberSession: token,
+      customProxyPassword: null,
+    });
+    assert.deepEqual(await call("credentials.delete", { name: "memberSession" }), { ok: true, value: null });
+    await session.navigate(url);
+    await waitFor(() => session.execute("return typeof window.__KOBU_IPC__ === 'object'"), 15000);
+    assert.equal(await session.execute("return window.__KOBU_IPC__.credentials.memberSession"), null);
+  });
+
+  it("cancels the suppressed shortcuts only for their exact modifiers", async () => {
+    const cancelled = await session.execute(`
+      const press = (key, mods) => {
+        const e = new KeyboardEvent("keydown", Object.assign({ key, bubbles: true, cancelable: true }, mods));
+        document.body.dispatchEvent(e);
+        return e.defaultPrevented;
+      };
+      return {
+        ctrlR: press("r", { ctrlKey: true }),
+        f5: press("F5", {}),
+        devtools: press("I", { ctrlKey: true, shiftKey: true }),
+        print: press("p", { ctrlKey: true }),
+        ctrlAltR: press("r", { ctrlKey: true, altKey: true }),
+        metaR: press("r", { metaKey: true }),
+        find: press("f", { ctrlKey: true }),
+        f7: press("F7", {}),
+      };`);
+    assert.deepEqual(cancelled, {
+      ctrlR: true, f5: true, devtools: true, print: true,
+      ctrlAltR: false, metaR: false, find: false, f7: false,
+    });
+  });
+
+  it("opens a _blank link or a Ctrl click once with the system handler", async () => {
+    const before = openedLines().length;
+    const prevented = await session.execute(`
+      const click = (href, target, mods) => {
+        const a = document.createElement("a");
+        a.href = href;
+        if (target) a.target = target;
+        a.textContent = "x";
+        document.body.appendChild(a);
+        const e = new MouseEvent("click", Object.assign({ bubbles: true, cancelable: true, button: 0 }, mods));
+        a.dispatchEvent(e);
+        a.remove();
+        return e.defaultPrevented;
+      };
+      return [
+        click("https://example.test/blank", "_blank", {}),
+        click("https://example.test/ctrl", "", { ctrlKey: true }),
+        click("https://example.test/plain", "", {}),
+        click("javascript:void(0)", "_blank", {}),
+      ];`);
+    assert.deepEqual(prevented, [true, true, false, false]);
+    await waitFor(() => openedLines().length >= before + 2, 5000);
+    await sleep(300);
+    assert.deepEqual(openedLines().slice(before), ["https://example.test/blank", "https://example.test/ctrl"]);
+  });
+});
