@@ -20,7 +20,7 @@ import {
 import { normaliseWorkspace } from "./normalisers";
 import { workspaceQueryKey, workspacesQueryKey } from "./query_keys";
 import type { Folder, Workspace } from "./records";
-import { collectFolderPlacements, findFolderLocation, isNoAuthType } from "./tree_edits";
+import { collectFolderPlacements, findFolderLocation, isNoAuthType, type FolderPlacement } from "./tree_edits";
 
 // A compact tree description: folders with their request ids, children nested.
 type Shape = { id: number; req?: number[]; kids?: Shape[] };
@@ -157,7 +157,7 @@ describe("updateCachedRequest", () => {
   };
   const request = (w?: Workspace, folderIndex = 0) => w!.projects[0].folders[folderIndex].requests[0];
 
-  it.each<[string, object, object]>([
+  it.each<[string, Record<string, unknown>, object]>([
     ["None clears the three auth fields", { auth_type: "None", auth: '{"token":"t"}' }, { auth_type: null, auth: null, auth_send: null }],
     ["an update without auth keeps the token", { name: "B", auth_type: "bearer", auth: "{}" }, { name: "B", auth_type: "bearer", auth: '{"token":"t"}', auth_send: "header" }],
     ["a new token wins", { auth_type: "basic", auth: { username: "u" } }, { auth_type: "basic", auth: { username: "u" } }],
@@ -200,7 +200,7 @@ describe("folder placements from live events", () => {
     ]);
   });
 
-  it.each<[string, object, boolean, Record<number, Shape[]>]>([
+  it.each<[string, FolderPlacement, boolean, Record<number, Shape[]>]>([
     ["no parent information", { folderId: 12, name: "X" }, false, shapes(base as Workspace)],
     [
       "top level of the project it is in already",

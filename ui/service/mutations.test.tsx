@@ -185,7 +185,7 @@ describe("what each mutation does to the cache", () => {
     expect(client.getQueryState(exampleQueryKey(12, 70))).toBeUndefined();
   });
 
-  it.each<[string, () => { mutateAsync: (a: never) => Promise<unknown> }, unknown, readonly unknown[][]]>([
+  it.each<[string, () => { mutateAsync: (a: never) => Promise<unknown> }, unknown, (readonly unknown[])[]]>([
     ["create project refreshes the tree", () => m.useCreateProject(5), { name: "P", color: "#f00" }, [workspaceQueryKey(5)]],
     ["rename project refreshes the tree", () => m.useUpdateProject(5), { projectId: 1, name: "Q" }, [workspaceQueryKey(5)]],
     ["delete project refreshes the tree", () => m.useDeleteProject(5), 1, [workspaceQueryKey(5)]],
