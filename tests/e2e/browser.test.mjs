@@ -86,6 +86,67 @@ describe("front end in a browser", () => {
     await context.close();
   });
 
+  it("switches the whole palette with the dark class and draws the hand-written classes", async () => {
+    const context = await stack.browser.newContext({ colorScheme: "light" });
+    const page = await context.newPage();
+    await page.goto(`${stack.appUrl}/login`);
+    await page.getByText("Sign in to your account").waitFor();
+    const read = (dark) =>
+      page.evaluate((dark) => {
+        const root = document.documentElement;
+        root.classList.toggle("dark", dark);
+        const style = getComputedStyle(root);
+        const names = ["--pm-bg", "--pm-bg-2", "--pm-panel", "--pm-border", "--pm-text", "--pm-success", "--pm-danger", "--pm-code-bg"];
+        const vars = Object.fromEntries(names.map((n) => [n, style.getPropertyValue(n).trim()]));
+        const host = document.createElement("div");
+        host.innerHTML =
+          '<div class="pm-tree-row" data-active="true" data-drop-over="true">row</div>' +
+          '<span class="pm-realtime-chip pm-realtime-chip--broken"><span class="pm-realtime-chip__label">' +
+          "a very long connection status label".repeat(3) +
+          "</span></span>";
+        document.body.append(host);
+        const row = getComputedStyle(host.children[0]);
+        const chip = host.children[1];
+        const label = getComputedStyle(chip.firstElementChild);
+        const result = {
+          vars,
+          rowOutline: row.outlineStyle,
+          chipMaxWidth: getComputedStyle(chip).maxWidth,
+          chipWidth: chip.getBoundingClientRect().width,
+          labelEllipsis: label.textOverflow,
+        };
+        host.remove();
+        return result;
+      }, dark);
+    const dark = await read(true);
+    const light = await read(false);
+    assert.deepEqual(dark.vars, {
+      "--pm-bg": "#1c1c1c",
+      "--pm-bg-2": "#212121",
+      "--pm-panel": "#2d2d2d",
+      "--pm-border": "#3a3a3a",
+      "--pm-text": "#ededed",
+      "--pm-success": "#6bbf59",
+      "--pm-danger": "#ef5b5b",
+      "--pm-code-bg": "#1a1a1a",
+    });
+    assert.deepEqual(light.vars, {
+      "--pm-bg": "#f0f0f0",
+      "--pm-bg-2": "#fafafa",
+      "--pm-panel": "#fff",
+      "--pm-border": "#e0e0e0",
+      "--pm-text": "#1a1a1a",
+      "--pm-success": "#3d8f2f",
+      "--pm-danger": "#d13b3b",
+      "--pm-code-bg": "#f3f4f6",
+    });
+    assert.equal(dark.rowOutline, "dashed", "an active drop target shows the drop look");
+    assert.equal(dark.chipMaxWidth, "128px");
+    assert.ok(dark.chipWidth <= 128.5, `chip is ${dark.chipWidth}px wide`);
+    assert.equal(dark.labelEllipsis, "ellipsis");
+    await context.close();
+  });
+
   it("ends the session once when the service refuses every call with 401", async () => {
     await stack.control("POST", "/seed", { users: [{ mobile: "09120000001", name: "Sam", token: "tok-401" }] });
     await stack.control("POST", "/fail-next", { status: 401, times: 50 });
