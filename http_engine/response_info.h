@@ -1,0 +1,23 @@
+// The answer record of send_http_request.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace kobu::http_engine {
+
+struct HttpResponseInfo {
+  std::string body;
+  std::string content_type;
+  std::uint16_t status = 0;
+  std::string status_text;
+  double time_ms = 0;
+  std::uint64_t size_bytes = 0;
+  std::map<std::string, std::string> headers;  // lower-case names
+};
+
+// Compact JSON with the members in their fixed order.
+std::string to_json(const HttpResponseInfo& info);
+
+}  // namespace kobu::http_engine

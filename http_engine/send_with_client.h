@@ -1,0 +1,38 @@
+// One attempt of one send over a client chosen by the send command.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "http_engine/cancel_registry.h"
+#include "http_engine/http_client.h"
+#include "http_engine/response_info.h"
+#include "http_engine/send_args.h"
+
+namespace kobu::http_engine {
+
+inline constexpr const char* kRequestCancelled = "RequestCancelled";
+inline constexpr std::chrono::seconds kTotalTimeout{20};
+
+struct AttemptOutcome {
+  std::optional<HttpResponseInfo> response;
+  std::string error;  // when there is no response
+};
+
+AttemptOutcome send_with_client(HttpClient& client, std::string method, const std::string& url,
+                                std::map<std::string, std::string> headers,
+                                const std::optional<std::string>& body,
+                                const std::optional<std::vector<MultipartPartPayload>>& parts,
+                                const CancelFlag& cancel);
+
+// Request-building rules, exposed for tests.
+std::string normalise_method(const std::string& method);
+bool is_valid_header_name(const std::string& name);
+bool is_valid_header_value(const std::string& value);
+// Response headers as the record holds them: lower-case names, visible-ASCII values, last wins.
+std::map<std::string, std::string> response_header_map(
+    const std::vector<std::pair<std::string, std::string>>& fields);
+
+}  // namespace kobu::http_engine

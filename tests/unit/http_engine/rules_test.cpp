@@ -1,0 +1,229 @@
+// The engine's pure rules: texts, tables and record form, without any peer.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "http_engine/cancel_registry.h"
+#include "http_engine/fetch.h"
+#include "http_engine/proxy_url.h"
+#include "http_engine/reason_phrase.h"
+#include "http_engine/response_info.h"
+#include "http_engine/send_with_client.h"
+#include "http_engine/system_proxy.h"
+#include "http_engine/utf8_lossy.h"
+#include "http_engine/white_space.h"
+
+namespace kobu::http_engine {
+namespace {
+
+TEST(ReasonPhrase, StandardTableAndGaps) {
+  struct Case { unsigned code; const char* text; };
+  for (const Case& c : std::initializer_list<Case>{
+           {200, "OK"}, {203, "Non Authoritative Information"}, {226, "IM Used"}, {418, "I'm a teapot"},
+           {421, "Misdirected Request"}, {451, "Unavailable For Legal Reasons"}, {511, "Network Authentication Required"},
+           {306, ""}, {509, ""}, {299, ""}, {0, ""}, {600, ""}}) {
+    EXPECT_EQ(reason_phrase(c.code), c.text) << c.code;
+  }
+}
+
+TEST(Utf8Lossy, ReplacesMaximalIllFormedSubparts) {
+  struct Case { std::string in; std::string out; };
+  const std::string R = "\xEF\xBF\xBD";
+  for (const Case& c : std::vector<Case>{
+           {"a\xFF" "b", "a" + R + "b"},
+           {"\xE2\x82\xAC", "\xE2\x82\xAC"},
+           {"\xE2\x82", R},                  // cut short: one replacement
+           {"\xE2\x82x", R + "x"},
+           {"\xED\xA0\x80", R + R + R},      // a surrogate is three bad bytes
+           {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+           {"\xC0\xAF", R + R},
+           {"\xF4\x90\x80\x80", R + R + R + R},
+       }) {
+    EXPECT_EQ(utf8_lossy(c.in), c.out);
+  }
+}
+
+TEST(ResponseRecord, MemberOrderAndNumbers) {
+  HttpResponseInfo info;
+  info.content_type = "text/plain";
+  info.status = 204;
+  info.status_text = "No Content";
+  info.time_ms = 12.3456;
+  EXPECT_EQ(to_json(info),
+            R"({"body":"","contentType":"text/plain","status":204,"statusText":"No Content","timeMs":12.3456,)"
+            R"("sizeBytes":0,"headers":{}})");
+  info.body = "caf\xC3\xA9\n\"";
+  info.headers = {{"x-a", "1"}};
+  auto back = nlohmann::json::parse(to_json(info));
+  EXPECT_EQ(back["body"], "caf\xC3\xA9\n\"");
+  EXPECT_EQ(back["timeMs"].get<double>(), 12.3456);
+  EXPECT_EQ(back["headers"]["x-a"], "1");
+}
+
+TEST(RequestRules, MethodMapping) {
+  struct Case { const char* in; const char* out; };
+  for (const Case& c : std::initializer_list<Case>{{"get", "GET"}, {"Post", "POST"}, {"put", "PUT"}, {"patch", "PATCH"},
+                                                   {"delete", "DELETE"}, {"head", "HEAD"}, {"options", "OPTIONS"},
+                                                   {"TRACE", "GET"}, {"CONNECT", "GET"}, {"PROPFIND", "GET"}, {"", "GET"}}) {
+    EXPECT_EQ(normalise_method(c.in), c.out) << c.in;
+  }
+}
+
+TEST(RequestRules, HeaderNamesAndValues) {
+  EXPECT_TRUE(is_valid_header_name("X-Custom_1.~!"));
+  for (const char* bad : {"", "a b", "a:b", "a\"b", "(x)", "caf\xC3\xA9"}) EXPECT_FALSE(is_valid_header_name(bad)) << bad;
+  EXPECT_TRUE(is_valid_header_value("a\tb \x80\xFF"));
+  for (const std::string bad : {std::string("a\nb"), std::string("a\rb"), std::string("a\x7f"), std::string("a\0b", 3)})
+    EXPECT_FALSE(is_valid_header_value(bad));
+}
+
+TEST(ResponseRules, HeaderMapKeepsLastVisibleValue) {
+  auto map = response_header_map({{"Set-Cookie", "a=1"}, {"Set-Cookie", "b=2"}, {"X-Bin", "caf\xC3\xA9"},
+                                  {"X-Tab", "a\tb"}, {"Content-Type", "text/html"}, {"content-type", "bad\x01"}});
+  EXPECT_EQ(map.at("set-cookie"), "b=2");
+  EXPECT_EQ(map.count("x-bin"), 0u);
+  EXPECT_EQ(map.at("x-tab"), "a\tb");
+  EXPECT_EQ(map.at("content-type"), "text/html");
+}
+
+TEST(WhiteSpace, TrimsUnicodeWhiteSpaceOnly) {
+  EXPECT_EQ(trim_white_space(" \t\n\xC2\xA0\xE3\x80\x80x y\xE2\x80\xA8 "), "x y");
+  EXPECT_EQ(trim_white_space("\xE2\x80\x8Bx"), "\xE2\x80\x8Bx");  // zero-width space is not white space
+  EXPECT_TRUE(is_blank("   "));
+  EXPECT_FALSE(is_blank(" a "));
+}
+
+TEST(CustomProxyUrl, NormalisationTexts) {
+  const std::string unsupported = "'. Use http, https, socks5, or socks5h.";
+  struct Case { std::string in; bool ok; std::string text; };
+  for (const Case& c : std::vector<Case>{
+           {"  http://proxy:8080  ", true, "http://proxy:8080"},
+           {"HTTP://Proxy:8080/", true, "HTTP://Proxy:8080/"},
+           {"socks5h://u:p@h:1080", true, "socks5h://u:p@h:1080"},
+           {" \t ", false, "Custom proxy URL is empty"},
+           {"", false, "Custom proxy URL is empty"},
+           {"proxy:8080", false, "Unsupported proxy scheme 'proxy" + unsupported},
+           {"localhost:8080", false, "Unsupported proxy scheme 'localhost" + unsupported},
+           {"socks4://h:1080", false, "Unsupported proxy scheme 'socks4" + unsupported},
+           {"ftp://h", false, "Unsupported proxy scheme 'ftp" + unsupported},
+           {"127.0.0.1:8080", false, "Invalid custom proxy URL: relative URL without a base"},
+           {":8080", false, "Invalid custom proxy URL: relative URL without a base"},
+           {"http://", false, "Invalid custom proxy URL: empty host"},
+           {"http://:8080", false, "Invalid custom proxy URL: empty host"},
+           {"http://h:99999", false, "Invalid custom proxy URL: invalid port number"},
+           {"http://[::1", false, "Invalid custom proxy URL: invalid IPv6 address"},
+           {"socks5:proxy", false, "Custom proxy URL is missing a host"},
+           {"socks5://", false, "Custom proxy URL is missing a host"},
+       }) {
+    TextResult r = normalize_custom_proxy_url(c.in);
+    EXPECT_EQ(r.ok, c.ok) << c.in;
+    EXPECT_EQ(r.text, c.text) << c.in;
+  }
+}
+
+TEST(ProxyAcceptance, HowTheClientReadsAProxyUrl) {
+  struct Case { std::string in; bool ok; std::string scheme, host; int port; std::optional<std::string> user, pass; };
+  for (const Case& c : std::vector<Case>{
+           {"http://p.example:3128", true, "http", "p.example", 3128, {}, {}},
+           {"p.example:3128", true, "http", "p.example", 3128, {}, {}},  // no scheme: http
+           {"https://p.example", true, "https", "p.example", 443, {}, {}},
+           {"socks5://10.0.0.1", true, "socks5", "10.0.0.1", 1080, {}, {}},
+           {"socks5h://u%40x:p%3Aw@h:9", true, "socks5h", "h", 9, "u@x", "p:w"},
+           {"http://[::1]:8", true, "http", "[::1]", 8, {}, {}},
+           {"ftp://p.example", false, "", "", 0, {}, {}},
+           {"not a proxy url", false, "", "", 0, {}, {}},
+           {"http://", false, "", "", 0, {}, {}},
+       }) {
+    auto t = accept_proxy_url(c.in);
+    ASSERT_EQ(t.has_value(), c.ok) << c.in;
+    if (!t) continue;
+    EXPECT_EQ(t->scheme, c.scheme) << c.in;
+    EXPECT_EQ(t->host, c.host) << c.in;
+    EXPECT_EQ(t->port, c.port) << c.in;
+    EXPECT_EQ(t->username, c.user) << c.in;
+    EXPECT_EQ(t->password, c.pass) << c.in;
+  }
+}
+
+TEST(SystemProxy, CandidateOrder) {
+  std::map<std::string, std::string> env;
+  auto get = [&](const char* n) -> const char* {
+    auto it = env.find(n);
+    return it == env.end() ? nullptr : it->second.c_str();
+  };
+  using V = std::vector<std::string>;
+  OsProxyEntry lan{true, "proxy.lan", 3128};
+  env = {{"http_proxy", "http://env:1"}};
+  EXPECT_EQ(system_proxy_candidates(lan, get), (V{"http://proxy.lan:3128", "socks5://proxy.lan:3128", "http://env:1"}));
+  // Enabled with an empty host, or disabled: the environment alone.
+  EXPECT_EQ(system_proxy_candidates(OsProxyEntry{true, "", 8080}, get), (V{"http://env:1"}));
+  EXPECT_EQ(system_proxy_candidates(OsProxyEntry{false, "h", 1}, get), (V{"http://env:1"}));
+  env = {{"all_proxy", "a:1"}, {"HTTPS_PROXY", "s:1"}, {"HTTP_PROXY", ""}, {"http_proxy", "h:1"}, {"ALL_PROXY", "\xFF"}};
+  EXPECT_EQ(system_proxy_candidates(std::nullopt, get), (V{"h:1", "s:1", "a:1"}));
+
+  // The first candidate the client accepts serves; a refused one is skipped.
+  ClientSettings s = system_proxy_settings({"not a proxy url", "ftp://x", "https_proxy.example:4"});
+  ASSERT_EQ(s.mode, ClientSettings::Proxy::Fixed);
+  EXPECT_EQ(s.proxy->scheme, "http");
+  EXPECT_EQ(s.proxy->host, "https_proxy.example");
+  EXPECT_EQ(system_proxy_settings({}).mode, ClientSettings::Proxy::Environment);
+}
+
+TEST(Redirects, MethodAndBodyRules) {
+  using B = HopRequest::Body;
+  struct Case { long status; const char* method; B body; bool follows; const char* next; B next_body; };
+  for (const Case& c : std::initializer_list<Case>{
+           {301, "POST", B::Text, true, "GET", B::None},
+           {302, "PUT", B::Multipart, true, "GET", B::None},
+           {303, "DELETE", B::None, true, "GET", B::None},
+           {303, "HEAD", B::None, true, "HEAD", B::None},
+           {302, "GET", B::None, true, "GET", B::None},
+           {307, "POST", B::Text, true, "POST", B::Text},
+           {308, "PATCH", B::Text, true, "PATCH", B::Text},
+           {307, "POST", B::Multipart, false, "", B::None},  // a form is not sent twice
+           {300, "GET", B::None, false, "", B::None},
+           {304, "GET", B::None, false, "", B::None},
+           {200, "GET", B::None, false, "", B::None},
+       }) {
+    auto plan = plan_redirect(c.status, c.method, c.body);
+    ASSERT_EQ(plan.has_value(), c.follows) << c.status << " " << c.method;
+    if (!plan) continue;
+    EXPECT_EQ(plan->method, c.next) << c.status;
+    EXPECT_EQ(plan->body_kind, c.next_body) << c.status;
+  }
+}
+
+TEST(CancelRegistry, RegistrationLifecycle) {
+  CancelRegistry& reg = cancel_registry();
+  {
+    ArrivalRegistration a = register_send_on_arrival("rules-1");
+    ASSERT_TRUE(a.valid());
+    EXPECT_TRUE(reg.cancel("rules-1"));
+    EXPECT_TRUE(a.flag()->load());
+    // A second call under the same id replaces the entry; the first flag is not set again.
+    ArrivalRegistration b = register_send_on_arrival("rules-1");
+    EXPECT_FALSE(b.flag()->load());
+    // Dropping the first registration leaves the second one's entry alone.
+    a = ArrivalRegistration();
+    EXPECT_TRUE(reg.cancel("rules-1"));
+    EXPECT_TRUE(b.flag()->load());
+  }
+  // Dropped unconsumed: the id is gone, so a later flag is unaffected by a stale cancel.
+  CancelFlag later = std::make_shared<std::atomic<bool>>(false);
+  EXPECT_TRUE(reg.cancel("rules-1"));
+  ASSERT_TRUE(reg.insert("rules-1", later));
+  EXPECT_FALSE(later->load());
+  EXPECT_TRUE(reg.remove("rules-1"));
+  EXPECT_TRUE(reg.remove("never-registered"));
+  EXPECT_TRUE(reg.cancel("never-registered"));
+}
+
+TEST(SameOrigin, HostAndPortDecide) {
+  auto u = [](const char* s) { return whatwg_url::parse(s).value(); };
+  EXPECT_TRUE(same_origin_for_credentials(u("http://a.example/x"), u("http://a.example:80/y")));
+  EXPECT_FALSE(same_origin_for_credentials(u("http://a.example/x"), u("http://b.example/x")));
+  EXPECT_FALSE(same_origin_for_credentials(u("http://a.example/x"), u("http://a.example:81/x")));
+}
+
+}  // namespace
+}  // namespace kobu::http_engine
