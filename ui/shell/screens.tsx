@@ -11,15 +11,15 @@ import { useSessionExpiredOpen } from "../service/session_expired_store";
 import { SignInPage } from "../service/SignInPage";
 import { SessionExpiredModal } from "../service/SessionExpiredModal";
 import { ThemeMenu } from "./ThemeMenu";
+import { SyncRequestLogUser } from "../features/sync_request_log_user";
 
-export { SignInPage, SessionExpiredModal };
+export { SignInPage, SessionExpiredModal, SyncRequestLogUser };
 
 const passThrough = ({ children }: { children: ReactNode }) => <>{children}</>;
 const nothing = () => null;
 
 export const AppContextMenuProvider = passThrough;
 export const AppUpdaterProvider = passThrough;
-export const SyncRequestLogUser = nothing;
 export const RealtimeBinding = nothing;
 export const RealtimeLostNotice = nothing;
 export const UpdateDialogsHost = nothing;

@@ -1,0 +1,33 @@
+// Tells the back end who signs the request log: inside the desktop shell, whenever the
+// member's profile changes. Outside the shell there is no request log.
+
+import { useEffect } from "react";
+import { invoke } from "../shell/desktop/ipc";
+import { isDesktop } from "../request/send_bridge";
+import { useMemberProfile } from "../service/queries";
+import type { MemberProfile } from "../service/records";
+
+const blankToNull = (value: string | undefined): string | null => {
+  const trimmed = value?.trim() ?? "";
+  return trimmed === "" ? null : trimmed;
+};
+
+export function requestLogUser(profile: MemberProfile | undefined): { userId: string | null; userLabel: string | null } {
+  if (!profile) return { userId: null, userLabel: null };
+  return {
+    userId: profile.mobile || profile.email || null,
+    userLabel: blankToNull(profile.name) ?? blankToNull(profile.mobile) ?? blankToNull(profile.email) ?? "Member",
+  };
+}
+
+export function SyncRequestLogUser() {
+  const profile = useMemberProfile().data;
+  const { userId, userLabel } = requestLogUser(profile);
+  useEffect(() => {
+    if (!isDesktop()) return;
+    invoke("set_request_log_user_cmd", { userId, userLabel }).catch((failure) =>
+      console.warn("Could not set the request-log user", failure),
+    );
+  }, [userId, userLabel]);
+  return null;
+}
