@@ -2,7 +2,7 @@
 import { envelopeCall, plainCall, servicePath as p } from "./api_client";
 import { serviceCall, type HttpMethod } from "./service_call";
 import { isObject, normaliseWorkspace, unwrapWorkspaceDetail } from "./normalisers";
-import type { ReceivedInvitation, Workspace, WorkspaceInvitation, WorkspaceList } from "./records";
+import type { AppVersion, ReceivedInvitation, Workspace, WorkspaceInvitation, WorkspaceList } from "./records";
 
 type Id = number | string;
 type Body = Record<string, unknown>;
@@ -116,3 +116,6 @@ export const importCollection = async (workspaceId: Id, collection: unknown) =>
   plain("POST", p`/workspace/${workspaceId}/import`, collection);
 export const fetchProjectExport = async (workspaceId: Id, projectId: Id) =>
   plain("GET", p`/workspace/${workspaceId}/projects/${projectId}/export`);
+
+// The published release list.
+export const fetchAppVersions = async () => envelope<AppVersion[] | null | undefined>("GET", "/appVersions");

@@ -6,7 +6,7 @@ import { reloadCredentialCopy, writeCredential } from "../shell/credential_store
 import { errorText } from "./api_client";
 import * as m from "./mutations";
 import { normaliseWorkspace } from "./normalisers";
-import { useExampleDetail, useMemberProfile, useMyInvitations, useWorkspaceDetail, useWorkspaces } from "./queries";
+import { useAppVersions, useExampleDetail, useMemberProfile, useMyInvitations, useWorkspaceDetail, useWorkspaces } from "./queries";
 import {
   exampleQueryKey,
   memberProfileQueryKey,
@@ -83,6 +83,25 @@ describe("queries wait for a stored session", () => {
     const example = renderHook(() => useExampleDetail(1, null), { wrapper }).result;
     expect([detail.current.fetchStatus, example.current.fetchStatus]).toEqual(["idle", "idle"]);
     expect(calls.map((c) => c.url)).toEqual(["/invitations"]);
+  });
+
+  it("the release list reads null as an empty list and keeps the last good list on a failed refetch", async () => {
+    await writeCredential("memberSession", JSON.stringify({ member_token: "t" }));
+    serve(() => ok(null));
+    const { result } = renderHook(() => useAppVersions(), { wrapper });
+    await waitFor(() => expect(result.current.data).toEqual([]));
+    restore();
+    serve(() => ok([{ version: "1.0.8", status: "latest" }]));
+    await act(async () => void (await result.current.refetch()));
+    await waitFor(() => expect(result.current.data).toEqual([{ version: "1.0.8", status: "latest" }]));
+    restore();
+    serve(() => ({ status: 500, data: { status: false, message: "Down" } }));
+    let outcome: unknown;
+    await act(async () => void (outcome = await result.current.refetch()));
+    expect((outcome as { isError: boolean }).isError).toBe(true);
+    expect(result.current.data).toEqual([{ version: "1.0.8", status: "latest" }]);
+    // One retry after the failure, then the error; the list stays.
+    expect(calls.map((c) => c.url)).toEqual(["/appVersions", "/appVersions"]);
   });
 
   it("the profile query fails with the call's message", async () => {

@@ -1,9 +1,10 @@
 // The query hooks that load service data into the cache. Every query waits for a
 // stored member session, tested at each render.
 import { useQuery } from "@tanstack/react-query";
-import { fetchExample, fetchMyInvitations, fetchWorkspaceDetail, fetchWorkspaceInvitations, fetchWorkspaces } from "./endpoints";
+import { fetchAppVersions, fetchExample, fetchMyInvitations, fetchWorkspaceDetail, fetchWorkspaceInvitations, fetchWorkspaces } from "./endpoints";
 import { fetchMemberProfile } from "./login_calls";
 import {
+  appVersionsQueryKey,
   exampleQueryKey,
   memberProfileQueryKey,
   myInvitationsQueryKey,
@@ -11,7 +12,7 @@ import {
   workspaceQueryKey,
   workspacesQueryKey,
 } from "./query_keys";
-import type { MemberProfile, ReceivedInvitation, RequestExample, Workspace, WorkspaceInvitation, WorkspaceList } from "./records";
+import type { AppVersion, MemberProfile, ReceivedInvitation, RequestExample, Workspace, WorkspaceInvitation, WorkspaceList } from "./records";
 import { hasStoredSession } from "./session";
 
 type Id = number | string;
@@ -74,5 +75,15 @@ export function useMyInvitations() {
     queryFn: async () => (await fetchMyInvitations()) ?? [],
     enabled: hasStoredSession(),
     staleTime: 300_000,
+  });
+}
+
+export function useAppVersions() {
+  return useQuery<AppVersion[]>({
+    queryKey: appVersionsQueryKey,
+    queryFn: async () => (await fetchAppVersions()) ?? [],
+    enabled: hasStoredSession(),
+    staleTime: 300_000,
+    retry: 1,
   });
 }

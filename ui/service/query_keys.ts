@@ -11,3 +11,4 @@ export const myInvitationsQueryKey = ["my-invitations"] as const;
 export const exampleQueryKey = (requestId: Id | null | undefined, exampleId: Id | null | undefined) =>
   ["example", requestId, exampleId] as const;
 export const memberProfileQueryKey = ["memberInfo"] as const;
+export const appVersionsQueryKey = ["app-versions"] as const;

@@ -114,3 +114,11 @@ export interface LoginResult {
   errors?: unknown;
   fieldErrors?: { mobile?: string; code?: string };
 }
+
+/** One entry of the published release list; installer URLs come under several keys. */
+export interface AppVersion {
+  version: string;
+  status: string;
+  description?: string;
+  [key: string]: unknown;
+}
