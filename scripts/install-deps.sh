@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libsecret-1-dev libgtest-dev libgmock-dev
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
   webkit2gtk-driver chromium
-  tinyproxy microsocks minisign
+  tinyproxy microsocks minisign xdotool
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
