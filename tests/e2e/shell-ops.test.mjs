@@ -8,7 +8,7 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import net from "node:net";
 import { tmpdir } from "node:os";
@@ -62,15 +62,53 @@ async function startDriverInPrivateBus() {
   throw new Error(`WebKitWebDriver did not start: ${output}`);
 }
 
-// Runs `invoke(cmd, args)` in the page: {ok, value} or {ok: false, error}.
-function call(cmd, args = {}) {
-  return session.executeAsync(
+// Runs `invoke(cmd, args)` in the page: {ok, value} or {ok: false, error}. A refusal is
+// always a plain text, never an Error.
+async function call(cmd, args = {}) {
+  const answer = await session.executeAsync(
     `const done = arguments[arguments.length - 1];
      window.__KOBU_IPC__.invoke(arguments[0], arguments[1]).then(
        (value) => done({ ok: true, value }),
        (error) => done({ ok: false, error, type: typeof error }));`,
     [cmd, args],
   );
+  if (!answer.ok) assert.equal(answer.type, "string", `${cmd} rejects with a plain text`);
+  delete answer.type;
+  return answer;
+}
+
+// Types into the native dialog titled `title` (xdotool under Xvfb; there is no window
+// manager, so the dialog is given the keyboard focus directly).
+async function answerDialog(title, keys) {
+  const id = await waitFor(() => {
+    try {
+      return execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n")[0];
+    } catch {
+      return "";
+    }
+  }, 10000);
+  assert.ok(id, `the dialog "${title}" opened`);
+  await sleep(300);
+  execFileSync("xdotool", ["windowfocus", "--sync", id]);
+  for (const step of keys) {
+    if (step.type) execFileSync("xdotool", ["type", "--delay", "5", step.type]);
+    else execFileSync("xdotool", ["key", step.key]);
+    await sleep(150);
+  }
+}
+
+// Starts a call without waiting for its answer; `answer()` awaits it.
+async function startCall(cmd, args) {
+  const id = `c${Math.random().toString(36).slice(2)}`;
+  await session.execute(
+    `window.__pending = window.__pending || {};
+     window.__pending[arguments[0]] = null;
+     window.__KOBU_IPC__.invoke(arguments[1], arguments[2]).then(
+       (value) => { window.__pending[arguments[0]] = { ok: true, value }; },
+       (error) => { window.__pending[arguments[0]] = { ok: false, error }; });`,
+    [id, cmd, args],
+  );
+  return () => waitFor(() => session.execute("return window.__pending[arguments[0]]", [id]), 10000);
 }
 
 const openedLines = () => (existsSync(opened) ? readFileSync(opened, "utf8").split("\n").filter(Boolean) : []);
@@ -132,12 +170,38 @@ describe("shell operations from the page", () => {
     ];
     for (const [cmd, args, expected] of cases) {
       const answer = await call(cmd, args);
-      if (!expected.ok) assert.equal(answer.type, "string", `${cmd} rejects with a plain text`);
-      delete answer.type;
       assert.deepEqual(answer, expected, `${cmd} ${JSON.stringify(args)}`);
     }
     await waitFor(() => openedLines().includes("https://example.test/docs"), 5000);
     assert.deepEqual(openedLines(), ["https://example.test/docs"]);
+  });
+
+  it("lets the text-file operations use a file picked in the save dialog, and only that file", async () => {
+    const outside = mkdtempSync(join(tmpdir(), "kobu-picked-"));
+    try {
+      const picked = join(outside, "export.json");
+      const refused = await call("fs.write_text_file", { path: picked, contents: "{}" });
+      assert.deepEqual(refused, { ok: false, error: `forbidden path: ${picked}` });
+
+      const answer = await startCall("dialog.save", { defaultPath: "export.json", filters: [{ name: "JSON", extensions: ["json"] }] });
+      await answerDialog("Save File", [{ key: "ctrl+a" }, { type: picked }, { key: "Return" }]);
+      assert.deepEqual(await answer(), { ok: true, value: picked });
+
+      assert.deepEqual(await call("fs.write_text_file", { path: picked, contents: "{\"saved\":true}" }), { ok: true, value: null });
+      assert.equal(readFileSync(picked, "utf8"), "{\"saved\":true}");
+      assert.deepEqual(await call("fs.read_text_file", { path: picked }), { ok: true, value: "{\"saved\":true}" });
+      const neighbour = join(outside, "other.json");
+      assert.deepEqual(await call("fs.write_text_file", { path: neighbour, contents: "x" }), {
+        ok: false,
+        error: `forbidden path: ${neighbour}`,
+      });
+
+      const cancelled = await startCall("dialog.open", {});
+      await answerDialog("Open File", [{ key: "Escape" }]);
+      assert.deepEqual(await cancelled(), { ok: true, value: null });
+    } finally {
+      rmSync(outside, { recursive: true, force: true });
+    }
   });
 
   it("keeps the window when the page prevents a close request or its destroy is refused", async () => {
