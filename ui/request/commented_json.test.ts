@@ -36,6 +36,14 @@ describe("parseJsonc", () => {
     expect(parseJsonc("[".repeat(100000))).toBeNull();
   });
 
+  it("reads a long string that is unclosed or holds a raw line break as not JSON, without stalling", () => {
+    const long = "a".repeat(5000);
+    expect(parseJsonc(`{"name": "${long}`)).toBeNull();
+    expect(parseJsonc(`{"name": "${long}\nmore"}`)).toBeNull();
+    expect(normalizeJsonBody(`{"name": "${long}`)).toBe(`{"name": "${long}`);
+    expect(parseJsonc(`{"name": "${long}\\n"}`)).toEqual({ name: long + "\n" });
+  });
+
   it("parseJsonWithComments passes the parse error on", () => {
     expect(() => parseJsonWithComments("{oops}")).toThrow(SyntaxError);
   });
@@ -131,10 +139,10 @@ describe("keepCommentedText", () => {
     expect(keepCommentedText(oldText, newValue)).toEqual(expected);
   });
 
-  it("tells large numbers apart", () => {
+  it("keeps the digits of a large number when the service answers with a parsed value", () => {
     const old = '{"id": 12345678901234567890} // c';
-    expect(keepCommentedText(old, '{"id":12345678901234567000}')).toBe('{"id":12345678901234567000}');
-    expect(keepCommentedText(old, '{"id":12345678901234567890}')).toBe(old);
+    expect(keepCommentedText(old, JSON.parse('{"id":12345678901234567890}'))).toBe(old);
+    expect(keepCommentedText(old, { id: 1 })).toEqual({ id: 1 });
   });
 });
 

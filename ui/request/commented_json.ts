@@ -1,6 +1,6 @@
 // JSON with comments: line and block comments and trailing commas outside string literals.
 
-import { canonicalJsonText, type JsonNode, nodeToValue, parseJsonNode, writeJsonNode } from "./json_lexical";
+import { type JsonNode, nodeToValue, parseJsonNode, writeJsonNode } from "./json_lexical";
 
 // One token at a time: a string literal (to the end of the text when unclosed), a line
 // comment, a block comment (to the end when unclosed), or a run of anything else.
@@ -135,17 +135,15 @@ export function keepCommentedText(oldText: unknown, newValue: unknown): unknown 
   if (typeof oldText !== "string" || !oldText.trim()) return missing ? oldText : newValue;
   if (missing || newValue === "") return oldText;
   if (!hasJsonComments(oldText)) return newValue;
-  try {
-    const oldNode = parseJsoncNode(oldText);
-    const newNode = parseJsoncNode(valueAsText(newValue));
-    if (!oldNode || !newNode) return newValue;
-    return canonicalJsonText(oldNode) === canonicalJsonText(newNode) ? oldText : newValue;
-  } catch {
-    return newValue;
-  }
+  // Compared as values: a body the service hands back already parsed has lost the digits
+  // of a large number, and the user's text must not be dropped for that.
+  const oldValue = parseJsonc(oldText);
+  const newParsed = parseJsonc(valueAsText(newValue));
+  return oldValue !== null && newParsed !== null && sameJsonValue(oldValue, newParsed) ? oldText : newValue;
 }
 
-/** The form in which two bodies are compared for dirtiness. */
+/** The form in which two bodies are compared for dirtiness; tokens are compared as written,
+ * so a changed digit of a large number counts as a change. */
 export function normalizeJsonBody(text: string): string {
   const trimmed = (text ?? "").trim();
   if (!trimmed) return "";

@@ -16,7 +16,9 @@ export interface JsonMember {
 }
 
 const numberToken = /-?(?:0|[1-9]\d*)(?:\.\d+)?(?:[eE][+-]?\d+)?/y;
-const stringToken = /"(?:[^"\\\u0000-\u001f]+|\\(?:["\\/bfnrt]|u[0-9a-fA-F]{4}))*"/y;
+// The next character that ends a run of plain string content, and one valid escape.
+const stringStop = /["\\\u0000-\u001f]/g;
+const stringEscape = /\\(?:["\\/bfnrt]|u[0-9a-fA-F]{4})/y;
 const spaceRun = /[ \t\n\r]*/y;
 
 /** Reads strict JSON (RFC 8259); throws SyntaxError on anything else. */
@@ -32,13 +34,27 @@ export function parseJsonNode(text: string): JsonNode {
     pos = spaceRun.lastIndex;
   };
 
+  // A scan from one special character to the next: a single regular expression over the
+  // whole literal backtracks exponentially on an unclosed string or a raw line break.
   const readString = (): { raw: string; value: string } => {
-    stringToken.lastIndex = pos;
-    const m = stringToken.exec(text);
-    if (!m) return fail("Invalid string");
-    const raw = m[0];
-    pos += raw.length;
-    return { raw, value: raw.includes("\\") ? (JSON.parse(raw) as string) : raw.slice(1, -1) };
+    const start = pos;
+    let at = pos + 1;
+    let escaped = false;
+    for (;;) {
+      stringStop.lastIndex = at;
+      const m = stringStop.exec(text);
+      if (!m) return fail("Unterminated string");
+      at = m.index;
+      if (text[at] === '"') break;
+      if (text[at] !== "\\") return fail("Control character in string");
+      stringEscape.lastIndex = at;
+      if (!stringEscape.test(text)) return fail("Invalid escape");
+      at = stringEscape.lastIndex;
+      escaped = true;
+    }
+    const raw = text.slice(start, at + 1);
+    pos = at + 1;
+    return { raw, value: escaped ? (JSON.parse(raw) as string) : raw.slice(1, -1) };
   };
 
   const readValue = (): JsonNode => {
@@ -208,27 +224,4 @@ export function textNode(value: string): JsonNode {
 export function memberOf(node: JsonNode | null | undefined, name: string): JsonNode | undefined {
   if (!node || node.kind !== "object") return undefined;
   return node.members.find((m) => m.key === name)?.value;
-}
-
-function canonicalNumber(raw: string): string {
-  const n = Number(raw);
-  // Integers beyond double precision keep their digits; everything else compares by value.
-  if (/^-?\d+$/.test(raw) && !Number.isSafeInteger(n)) return BigInt(raw).toString();
-  return JSON.stringify(n);
-}
-
-/** Compact text in which equal values read equal: strings re-escaped, numbers by value. */
-export function canonicalJsonText(node: JsonNode): string {
-  switch (node.kind) {
-    case "number":
-      return canonicalNumber(node.raw);
-    case "string":
-      return JSON.stringify(node.value);
-    case "array":
-      return "[" + node.items.map(canonicalJsonText).join(",") + "]";
-    case "object":
-      return "{" + node.members.map((m) => JSON.stringify(m.key) + ":" + canonicalJsonText(m.value)).join(",") + "}";
-    default:
-      return writeJsonNode(node, false);
-  }
 }
