@@ -3,7 +3,8 @@
 
 import type { AuthType, EditorRequest } from "./editor_request";
 import { parseJsonc } from "./commented_json";
-import { isObject, rowText } from "./stored_rows";
+import { defaultApiKeyHeaderName } from "./api_key_header";
+import { disabledByFlag, isObject, rowText } from "./stored_rows";
 
 export type SavedAuthType = "" | "bearer_token" | "basic_auth" | "api_key";
 export type AuthSend = "" | "header";
@@ -69,16 +70,9 @@ function isFilledObject(value: unknown): boolean {
   );
 }
 
-function isDisabledEntry(entry: Obj): boolean {
-  const flag = ["disabled", "isDisabled", "is_disabled"].find((n) => entry[n] !== undefined);
-  if (flag === undefined) return false;
-  const v = entry[flag];
-  return v === true || v === 1 || v === "1" || v === "true";
-}
-
 function bearerTokenOfList(list: unknown[]): string | undefined {
   const usable = list.filter(
-    (e): e is Obj => isObject(e) && !isDisabledEntry(e) && rowText(e.value).trim() !== "",
+    (e): e is Obj => isObject(e) && !disabledByFlag(e) && rowText(e.value).trim() !== "",
   );
   const keyed = usable.find((e) => ["token", "bearer", "access_token"].includes(rowText(e.key).trim().toLowerCase()));
   const chosen = keyed ?? usable[0];
@@ -118,11 +112,7 @@ function readAuthUnguarded(storedType: unknown, storedAuth: unknown): ReadAuth {
   const obj: Obj = isObject(value) ? value : {};
 
   const ownType = typeof obj.type === "string" ? aliasOf(obj.type.trim().toLowerCase()) : undefined;
-  if (kind === "none" && ownType !== undefined) {
-    // The same holds for a stored record whose own type says none.
-    if (ownType === "none") return noAuth();
-    kind = ownType;
-  }
+  if (kind === "none" && ownType !== undefined) kind = ownType;
 
   // Token.
   let token = isNonBlankText(value) ? value.trim() : "";
@@ -190,7 +180,7 @@ function readAuthUnguarded(storedType: unknown, storedAuth: unknown): ReadAuth {
 
   if (kind === "none") return noAuth();
   const result: ReadAuth = { authType: kind, authToken: token, authUsername: username, authPassword: password };
-  if (kind === "apikey" && !(apiKey ?? "").trim() && apiKeyName?.trim() === "X-API-Key") apiKeyName = undefined;
+  if (kind === "apikey" && !(apiKey ?? "").trim() && apiKeyName?.trim() === defaultApiKeyHeaderName) apiKeyName = undefined;
   if (apiKeyName !== undefined) result.authApiKeyName = apiKeyName;
   if (apiKey !== undefined) result.authApiKey = apiKey;
   return result;

@@ -55,10 +55,15 @@ function isTruthyFlag(v: unknown): boolean {
   return v === true || v === 1 || v === "1" || v === "true";
 }
 
-/** Whether a stored row is switched on; the same flags mark a disabled authorisation entry. */
-export function rowEnabled(row: Obj): boolean {
+/** The first of the disabled flags that is present, when it says disabled. */
+export function disabledByFlag(row: Obj): boolean {
   const flag = ["disabled", "isDisabled", "is_disabled"].find((name) => has(row, name));
-  if (flag !== undefined && isTruthyFlag(row[flag])) return false;
+  return flag !== undefined && isTruthyFlag(row[flag]);
+}
+
+/** Whether a stored row is switched on. */
+export function rowEnabled(row: Obj): boolean {
+  if (disabledByFlag(row)) return false;
   const status = row.status;
   if (status === 0 || status === false || status === "0") return false;
   return true;
