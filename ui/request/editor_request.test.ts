@@ -81,6 +81,8 @@ describe("fileNameOf", () => {
     [{ value: "", filePath: "C:\\data\\a.csv" }, "a.csv"],
     [{ value: "", filePath: "/tmp/x/" }, "file"],
     [{ value: "", filePath: "" }, ""],
+    [{ value: " ", filePath: "   " }, ""],
+    [{ value: "", filePath: "/srv/notes " }, "notes "],
     [{ value: "  shown.txt ", filePath: "/tmp/other.bin" }, "shown.txt"],
   ])("%j gives %j", (row, expected) => {
     expect(fileNameOf(row)).toBe(expected);

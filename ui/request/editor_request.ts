@@ -83,6 +83,11 @@ export function methodClassName(method: string | null | undefined): string {
   return "pm-method-" + (method ? method.toUpperCase() : "GET");
 }
 
+/** Only enabled rows with a non-blank key are sent. */
+export function isSentRow(row: Pick<KeyValueRow, "enabled" | "key">): boolean {
+  return row.enabled && typeof row.key === "string" && row.key.trim() !== "";
+}
+
 export function isFormBodyType(bodyType: unknown): boolean {
   return bodyType === "multipart" || bodyType === "form_urlencoded";
 }
@@ -91,8 +96,8 @@ export function isFormBodyType(bodyType: unknown): boolean {
 export function fileNameOf(row: Pick<BodyFieldRow, "value" | "filePath">): string {
   const typed = (row.value ?? "").trim();
   if (typed) return typed;
-  const path = (row.filePath ?? "").trim();
-  if (!path) return "";
+  const path = row.filePath ?? "";
+  if (!path.trim()) return "";
   const segments = path.split(/[/\\]/);
   return segments[segments.length - 1] || "file";
 }

@@ -1,6 +1,6 @@
 // The stored response of an example and the response the viewer shows.
 
-import { parseJsoncNode, prettyJsonUnlessCommented } from "./commented_json";
+import { minifyJsonBody, parseJsoncNode, prettyJsonUnlessCommented } from "./commented_json";
 import { type JsonNode, memberOf, textNode, valueToNode, writeJsonNode } from "./json_lexical";
 import type { RequestExampleFields } from "./stored_request";
 
@@ -210,11 +210,7 @@ export function readResponse(response: unknown, info?: unknown): DisplayResponse
 
 export function toExampleResponse(display: DisplayResponse): ExampleResponse {
   const body = display.body ?? "";
-  let response = "";
-  if (body.trim()) {
-    const node = parseJsoncNode(body);
-    response = node ? writeJsonNode(node, false) : body;
-  }
+  const response = body.trim() ? minifyJsonBody(body) : "";
   const info: ExampleResponseInfo = {
     status: display.status,
     message: display.statusText,

@@ -21,13 +21,24 @@ describe("statusClass", () => {
 describe("statusTextFor", () => {
   it.each([
     [200, "OK"],
+    [201, "Created"],
     [204, "No Content"],
+    [301, "Moved Permanently"],
+    [302, "Found"],
+    [304, "Not Modified"],
+    [400, "Bad Request"],
+    [401, "Unauthorized"],
+    [403, "Forbidden"],
     [404, "Not Found"],
+    [409, "Conflict"],
     [422, "Unprocessable Entity"],
     [429, "Too Many Requests"],
+    [500, "Internal Server Error"],
+    [502, "Bad Gateway"],
     [503, "Service Unavailable"],
     [418, ""],
     [202, ""],
+    [504, ""],
   ])("%i is %j", (code, phrase) => {
     expect(statusTextFor(code)).toBe(phrase);
   });

@@ -73,7 +73,7 @@ describe("buildMultipartParts", () => {
   it("substitutes names and text values but never file paths or names", () => {
     const parts = buildMultipartParts(
       [
-        field({ key: "doc", value: "", fieldType: "file", filePath: "  {{dir}}/report.pdf " }),
+        field({ key: "doc", value: "", fieldType: "file", filePath: "  {{dir}}/report.pdf" }),
         field({ key: "named", value: "{{name}}.txt", fieldType: "file", filePath: "/p/q.txt" }),
         field({ key: "nopath", fieldType: "file", filePath: "   " }),
         field({ key: "{{field}} ", value: "{{name}}" }),

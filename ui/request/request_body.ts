@@ -1,6 +1,6 @@
 // The body put on the wire: JSON text, a URL-encoded form, or multipart parts.
 
-import { type BodyFieldRow, type EditorRequest, fileNameOf } from "./editor_request";
+import { type BodyFieldRow, type EditorRequest, fileNameOf, isSentRow } from "./editor_request";
 import { minifyJsonBody } from "./commented_json";
 import type { Substitute } from "./substitute_variables";
 
@@ -18,7 +18,7 @@ const identity: Substitute = (t) => t;
 const methodsWithBody = ["POST", "PUT", "PATCH", "DELETE"];
 
 function sentRows(rows: readonly BodyFieldRow[]): BodyFieldRow[] {
-  return rows.filter((r) => r.enabled && !!r.key && r.key.trim() !== "");
+  return rows.filter(isSentRow);
 }
 
 export function buildMultipartParts(rows: readonly BodyFieldRow[], substitute: Substitute = identity): MultipartPartPayload[] {

@@ -17,11 +17,13 @@ const sub = (t: string) =>
     { name: "base", value: "https://API.test/v1" },
     { name: "q", value: "a b&c" },
     { name: "withQuery", value: "https://x.test/p?typed=1" },
+    { name: "blank", value: " " },
   ]);
 
 describe("buildRequestUrl", () => {
   it.each<[string, string, KeyValueRow[], string]>([
     ["empty", "   ", [row("a", "1")], ""],
+    ["only a blank after substitution is not empty", "{{blank}}", [row("a", "1")], "http:// "],
     ["no scheme, typed query, no rows", " example.test/path?typed=1 ", [], "http://example.test/path"],
     ["value with a blank and an ampersand", "https://x.test/s", [row("q", "a b&c")], "https://x.test/s?q=a+b%26c"],
     ["keys and values substituted", "{{base}}/items", [row("{{q}}", "{{q}}")], "https://API.test/v1/items?a+b%26c=a+b%26c"],

@@ -1,7 +1,7 @@
 // The request URL and its parameter rows: the query is rebuilt from the rows, and the rows
 // follow the query while the user types.
 
-import { type KeyValueRow, newLocalId } from "./editor_request";
+import { isSentRow, type KeyValueRow, newLocalId } from "./editor_request";
 import type { Substitute } from "./substitute_variables";
 
 const httpScheme = /^https?:\/\//i;
@@ -12,10 +12,6 @@ function parseLenient(text: string): URL | null {
   } catch {
     return null;
   }
-}
-
-function isSentRow(row: KeyValueRow): boolean {
-  return row.enabled && !!row.key && row.key.trim() !== "";
 }
 
 export function syncUrlWithParams(urlText: string, rows: readonly KeyValueRow[]): string {
@@ -67,7 +63,7 @@ export function buildRequestUrl(
   substitute: Substitute = (t) => t,
 ): string {
   let url = substitute((urlText ?? "").trim());
-  if (!url.trim()) return "";
+  if (!url) return "";
   if (!httpScheme.test(url)) url = "http://" + url;
   const resolved = rows.map((row) => ({ ...row, key: substitute(row.key ?? ""), value: substitute(row.value ?? "") }));
   return syncUrlWithParams(url, resolved);

@@ -1,6 +1,6 @@
 // Body kinds and bodies of a stored request.
 
-import { type BodyFieldRow, type BodyType, type EditorRequest, newLocalId } from "./editor_request";
+import { type BodyFieldRow, type BodyType, type EditorRequest, isSentRow, newLocalId } from "./editor_request";
 import { parseJsonc } from "./commented_json";
 import { isObject, readBodyFieldRows, rowText, writeBodyFieldRows } from "./stored_rows";
 
@@ -64,7 +64,7 @@ export function unwrapQuotedText(text: string): string {
 export function bodyFieldsToJson(rows: readonly BodyFieldRow[], pretty: boolean): string {
   const out: Record<string, string> = {};
   for (const row of rows) {
-    if (!row.enabled || !row.key || !row.key.trim()) continue;
+    if (!isSentRow(row)) continue;
     Object.defineProperty(out, row.key, {
       value: row.value ?? "",
       enumerable: true,
