@@ -26,10 +26,12 @@ else
   echo "0 1" > "$KOBU_RESULTS/vitest.count"
 fi
 
-# End-to-end suites: node's test runner over tests/e2e (browser and desktop).
-if ls tests/e2e/*.test.mjs >/dev/null 2>&1; then
-  echo "== end to end (node --test)"
-  node --test --test-concurrency=1 --test-reporter=spec tests/e2e/*.test.mjs 2>&1 | tee "$KOBU_RESULTS/e2e.log"
+# The stand-in's own tests and the end-to-end suites (browser and desktop), one file at a time.
+node_suites=$(ls tests/standin/*.test.mjs tests/e2e/*.test.mjs 2>/dev/null)
+if [ -n "$node_suites" ]; then
+  echo "== stand-in and end to end (node --test)"
+  # shellcheck disable=SC2086
+  node --test --test-concurrency=1 --test-reporter=spec $node_suites 2>&1 | tee "$KOBU_RESULTS/e2e.log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
   p=$(grep -oE '^ℹ pass [0-9]+' "$KOBU_RESULTS/e2e.log" | grep -oE '[0-9]+' | tail -1)
   f=$(grep -oE '^ℹ fail [0-9]+' "$KOBU_RESULTS/e2e.log" | grep -oE '[0-9]+' | tail -1)
