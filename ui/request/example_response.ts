@@ -84,6 +84,10 @@ function headersOf(node: JsonNode | undefined): Record<string, string> {
   return out;
 }
 
+function statusTextOf(node: JsonNode | undefined): string {
+  return textMember(node, "message") ?? textMember(node, "statusText") ?? "";
+}
+
 function contentTypeOf(node: JsonNode | undefined, headers: Record<string, string>): string {
   const own = textMember(node, "contentType");
   if (own !== undefined) return own;
@@ -124,7 +128,7 @@ function responseFromRecord(node: JsonNode): DisplayResponse {
   else if (data) body = writeJsonNode(data, true);
   return {
     status,
-    statusText: textMember(node, "message") ?? textMember(node, "statusText") ?? "",
+    statusText: statusTextOf(node),
     ok: isOk(status),
     timeMs: numberMember(node, "timeMs") ?? 0,
     sizeBytes: numberMember(node, "sizeBytes") ?? utf8Length(body),
@@ -168,7 +172,7 @@ function readInfo(info: unknown): InfoRead | undefined {
   const headers = headersOf(node);
   return {
     status: statusNumberOf(memberOf(node, "status")),
-    statusText: textMember(node, "message") ?? textMember(node, "statusText") ?? "",
+    statusText: statusTextOf(node),
     headers,
     contentType: contentTypeOf(node, headers),
     timeMs: numberMember(node, "timeMs") ?? 0,
