@@ -295,6 +295,9 @@ void GtkShell::on_ready() {
   RunEvent ready;
   ready.kind = RunEvent::Kind::Ready;
   if (handler_) handler_(*this, ready);
+#ifdef KOBU_TEST_BUILD
+  write_test_report(*this);
+#endif
 }
 
 int GtkShell::run(RunEventHandler handler) {

@@ -125,5 +125,6 @@ class GtkShell : public App, public Runtime, public PluginContext {
 
 // Test builds only: signals that let a test drive the native parts WebDriver cannot reach.
 void install_test_hooks(GtkShell& shell);
+void write_test_report(GtkShell& shell);
 
 }  // namespace kobu::shell::gtk

@@ -1,7 +1,10 @@
 // Test builds only. WebDriver reaches the page but not the native window: these signals
 // let the desktop test read the window's title and menu and choose a menu item.
 //   SIGUSR1: activates the menu item "Quit Kobu", as a click would.
-//   SIGUSR2: writes the window "main" (title, menu bar) as JSON to $KOBU_TEST_REPORT.
+//   SIGUSR2: writes the window "main" (title, menu bar) as JSON to $KOBU_TEST_REPORT;
+//            written once by itself when start-up is done.
+//   SIGHUP:  destroys the window "main" (WebDriver ends the process when it closes
+//            the last window itself).
 #include <glib-unix.h>
 
 #include <cstdio>
@@ -47,10 +50,22 @@ gboolean activate_item(gpointer self) {
   return G_SOURCE_CONTINUE;
 }
 
+gboolean destroy_main(gpointer self) {
+  if (Window* main = static_cast<GtkShell*>(self)->window("main")) main->destroy();
+  return G_SOURCE_CONTINUE;
+}
+
 gboolean write_report(gpointer self) {
-  auto* shell = static_cast<GtkShell*>(self);
+  write_test_report(*static_cast<GtkShell*>(self));
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+void write_test_report(GtkShell& shell_ref) {
+  GtkShell* shell = &shell_ref;
   const char* path = std::getenv("KOBU_TEST_REPORT");
-  if (!path) return G_SOURCE_CONTINUE;
+  if (!path) return;
   nlohmann::json report = nlohmann::json::object();
   auto* main = static_cast<GtkWebWindow*>(shell->window("main"));
   report["window"] = main != nullptr;
@@ -84,14 +99,12 @@ gboolean write_report(gpointer self) {
     out << report.dump();
   }
   std::rename(tmp.c_str(), path);
-  return G_SOURCE_CONTINUE;
 }
-
-}  // namespace
 
 void install_test_hooks(GtkShell& shell) {
   g_unix_signal_add(SIGUSR1, activate_item, &shell);
   g_unix_signal_add(SIGUSR2, write_report, &shell);
+  g_unix_signal_add(SIGHUP, destroy_main, &shell);
 }
 
 }  // namespace kobu::shell::gtk

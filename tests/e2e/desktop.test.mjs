@@ -1,0 +1,276 @@
+// The real executable under Xvfb, driven through WebKitWebDriver: the window, the embedded
+// page, the page-side commands, and how the process ends.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import http from "node:http";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import {
+  Session,
+  childPids,
+  processAlive,
+  sleep,
+  startDriver,
+  waitFor,
+} from "./lib/webdriver.mjs";
+
+const repo = path.resolve(import.meta.dirname, "../..");
+const KOBU_BIN = process.env.KOBU_BIN ?? path.join(repo, "build/host/kobu");
+
+function freshEnv() {
+  const dir = mkdtempSync(path.join(tmpdir(), "kobu-desktop-"));
+  const env = {
+    ...process.env,
+    XDG_DATA_HOME: path.join(dir, "data"),
+    KOBU_TEST_REPORT: path.join(dir, "report.json"),
+  };
+  return { dir, env };
+}
+
+// One executable started by WebDriver, with its own data directory.
+async function launch() {
+  const { dir, env } = freshEnv();
+  const driver = await startDriver({ env });
+  let session;
+  try {
+    session = await Session.create(driver.base, KOBU_BIN);
+  } catch (e) {
+    driver.child.kill();
+    throw new Error(`${e.message}\n${driver.output()}`);
+  }
+  const pid = childPids(driver.child.pid).find(
+    (p) => readFileSync(`/proc/${p}/comm`, "utf8").trim() === path.basename(KOBU_BIN).slice(0, 15),
+  );
+  assert.ok(pid, "the executable runs under the driver");
+  await waitFor(() =>
+    session.execute("return document.readyState === 'complete' && !!document.getElementById('root')"),
+  );
+  return {
+    dir,
+    env,
+    driver,
+    session,
+    pid,
+    async report() {
+      const file = env.KOBU_TEST_REPORT;
+      rmSync(file, { force: true });
+      process.kill(pid, "SIGUSR2");
+      await waitFor(() => existsSync(file), 5000);
+      return JSON.parse(readFileSync(file, "utf8"));
+    },
+    async stop() {
+      await session.delete().catch(() => {});
+      if (processAlive(pid)) process.kill(pid, "SIGTERM");
+      driver.child.kill();
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Calls window.__KOBU_IPC__.invoke in the page: {ok, value} or {ok: false, error, type}.
+function invoke(session, cmd, args = {}) {
+  return session.executeAsync(
+    `const [cmd, args, done] = arguments;
+     const payload = args && args.__bytes ? new Uint8Array(args.__bytes) : args;
+     window.__KOBU_IPC__.invoke(cmd, payload).then(
+       (value) => done({ ok: true, value }),
+       (error) => done({ ok: false, error, type: typeof error }));`,
+    [cmd, args],
+  );
+}
+
+const entry = {
+  response: {
+    status: 200,
+    statusText: "OK",
+    ok: true,
+    timeMs: 12.5,
+    sizeBytes: 5,
+    headers: { "content-type": "text/plain" },
+    body: "hello",
+    contentType: "text/plain",
+  },
+  errorMessage: null,
+  failedRequest: null,
+  cancelled: false,
+};
+
+describe("desktop window", () => {
+  let app;
+  before(async () => {
+    app = await launch();
+  });
+  after(async () => {
+    await app?.stop();
+  });
+
+  it("opens main on the embedded page with its title and menu", async () => {
+    assert.equal(await app.session.url(), "kobu://app/");
+    const page = await app.session.execute(
+      `return { rendered: document.getElementById('root').childElementCount > 0,
+                bridge: typeof window.__KOBU_IPC__, secure: window.isSecureContext,
+                uuid: typeof crypto.randomUUID };`,
+    );
+    assert.deepEqual(page, { rendered: true, bridge: "object", secure: true, uuid: "function" });
+
+    const report = await app.report();
+    assert.equal(report.title, "kobu");
+    assert.deepEqual(report.menus, [
+      { title: "Kobu", enabled: true, items: ["About", "-", "Quit Kobu"] },
+      { title: "Edit", enabled: true, items: ["Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All"] },
+    ]);
+  });
+
+  it("keeps the web view between 1280 × 800 and 3000 × 2800", async () => {
+    const inner = () => app.session.execute("return [innerWidth, innerHeight]");
+    assert.deepEqual(await inner(), [1280, 800]);
+    await app.session.setWindowRect({ width: 640, height: 400 }).catch(() => {});
+    await sleep(300);
+    assert.deepEqual(await inner(), [1280, 800], "cannot shrink below the minimum");
+    await app.session.setWindowRect({ width: 4000, height: 4000 }).catch(() => {});
+    await sleep(300);
+    assert.deepEqual(await inner(), [3000, 2800], "grows only to the maximum");
+  });
+
+  it("answers the page's synchronous commands", async () => {
+    const cases = [
+      ["get_request_logs", {}, { ok: true, value: [] }],
+      ["get_request_logs", { limit: null }, { ok: true, value: [] }],
+      ["get_request_logs", { limit: 5, extra: true }, { ok: true, value: [] }],
+      ["set_request_log_user_cmd", { userId: "7", userLabel: "Ann" }, { ok: true, value: null }],
+      ["set_request_log_user_cmd", {}, { ok: true, value: null }],
+      ["clear_request_logs_cmd", {}, { ok: true, value: null }],
+      ["cancel_http_request", { requestId: "nobody" }, { ok: true, value: null }],
+      ["get_response_display_cmd", { key: "tab:1" }, { ok: true, value: null }],
+      ["set_response_display_cmd", { key: "tab:1", entry }, { ok: true, value: null }],
+      ["get_response_display_cmd", { key: "tab:1" }, { ok: true, value: entry }],
+      ["touch_response_display_cmd", { key: "tab:1", unrelated: [1] }, { ok: true, value: null }],
+      ["load_response_display_store_cmd", {}, { ok: true, value: { order: ["tab:1"], entries: { "tab:1": entry } } }],
+      ["clear_response_display_cmd", { key: "tab:1" }, { ok: true, value: null }],
+      ["get_response_display_cmd", { key: "tab:1" }, { ok: true, value: null }],
+      ["load_response_display_store_cmd", {}, { ok: true, value: { order: [], entries: {} } }],
+    ];
+    for (const [cmd, args, want] of cases) {
+      assert.deepEqual(await invoke(app.session, cmd, args), want, `${cmd} ${JSON.stringify(args)}`);
+    }
+    // The data files are private to the user.
+    const dataDir = path.join(app.env.XDG_DATA_HOME, "com.kobu.desktop");
+    assert.equal(statSync(dataDir).mode & 0o777, 0o700);
+    assert.equal(statSync(path.join(dataDir, "response_display.json")).mode & 0o777, 0o600);
+  });
+
+  it("refuses bad calls with the exact texts, as plain strings", async () => {
+    const refused = (error) => ({ ok: false, error, type: "string" });
+    const cases = [
+      ["cancel_http_request", {},
+        "invalid args `requestId` for command `cancel_http_request`: command cancel_http_request missing required key requestId"],
+      ["cancel_http_request", { __bytes: [1, 2] },
+        "invalid args `requestId` for command `cancel_http_request`: command cancel_http_request expected a value for key requestId but the IPC call used a bytes payload"],
+      ["get_request_logs", { limit: -1 },
+        "invalid args `limit` for command `get_request_logs`: invalid value: integer `-1`, expected u64"],
+      ["get_request_logs", { limit: "10" },
+        'invalid args `limit` for command `get_request_logs`: invalid type: string "10", expected u64'],
+      ["touch_response_display_cmd", { key: 5 },
+        "invalid args `key` for command `touch_response_display_cmd`: invalid type: integer `5`, expected a string"],
+      ["GET_REQUEST_LOGS", {}, "Command GET_REQUEST_LOGS not found"],
+      ["get_request_logs_cmd", {}, "Command get_request_logs_cmd not found"],
+      ["nope", {}, "Command nope not found"],
+      ["window.destroy", {}, "Command window.destroy not allowed by ACL"],
+    ];
+    for (const [cmd, args, text] of cases) {
+      assert.deepEqual(await invoke(app.session, cmd, args), refused(text), cmd);
+    }
+    assert.deepEqual(await invoke(app.session, "app.version"), { ok: true, value: "1.0.7" });
+  });
+
+  it("never answers a frame other than the app's top frame", async () => {
+    const seen = await app.session.executeAsync(`const done = arguments[0];
+      const frame = document.createElement("iframe");
+      frame.sandbox = "allow-scripts";
+      frame.srcdoc = "<script>" +
+        "const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kobu;" +
+        "const report = (r) => parent.postMessage(Object.assign({ ipc: typeof window.__KOBU_IPC__ }, r), '*');" +
+        "if (!h) report({ handler: false });" +
+        "else h.postMessage({ nonce: 'guess', cmd: 'get_request_logs', args: '{}' })" +
+        "  .then((reply) => report({ reply }), (e) => report({ error: String(e) }));" +
+        "<\\/script>";
+      window.addEventListener("message", (e) => { frame.remove(); done(e.data); }, { once: true });
+      document.body.appendChild(frame);`);
+    assert.equal(seen.ipc, "undefined");
+    if ("reply" in seen) {
+      assert.deepEqual(JSON.parse(seen.reply), {
+        ok: false,
+        error: "IPC message refused: it did not come from the application's page",
+      });
+    } else {
+      assert.ok(seen.handler === false || typeof seen.error === "string", JSON.stringify(seen));
+    }
+  });
+
+  it("refuses to navigate away from the embedded origin", async () => {
+    let hits = 0;
+    const server = http.createServer((req, res) => {
+      hits++;
+      res.end("<title>elsewhere</title>");
+    });
+    await new Promise((r) => server.listen(0, "127.0.0.1", r));
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    try {
+      await app.session.execute("window.open(arguments[0]); location.href = arguments[0];", [url]);
+      await sleep(1500);
+      assert.equal(await app.session.url(), "kobu://app/");
+      assert.equal(hits, 0);
+    } finally {
+      server.close();
+    }
+  });
+});
+
+describe("desktop process lifetime", () => {
+  it("survives the destruction of its window", async () => {
+    const app = await launch();
+    try {
+      // Destroyed by the test hook: WebDriver would end the process itself when it
+      // closes the last window.
+      process.kill(app.pid, "SIGHUP");
+      await sleep(1500);
+      assert.ok(processAlive(app.pid), "still running without a window");
+      assert.equal((await app.report()).window, false);
+      process.kill(app.pid, "SIGTERM");
+      assert.ok(await waitFor(() => !processAlive(app.pid), 10000), "SIGTERM ends it");
+    } finally {
+      await app.stop();
+    }
+  });
+
+  it("ends when the page asks to exit with a code", async () => {
+    const app = await launch();
+    try {
+      await invoke(app.session, "process.exit", { code: 3 }).catch(() => {});
+      assert.ok(await waitFor(() => !processAlive(app.pid), 10000));
+    } finally {
+      await app.stop();
+    }
+  });
+
+  // Started directly, so that the exit code can be seen.
+  for (const [how, signal] of [["\"Quit Kobu\"", "SIGUSR1"], ["SIGTERM", "SIGTERM"], ["SIGINT", "SIGINT"]]) {
+    it(`ends with code 0 on ${how}`, async () => {
+      const { dir, env } = freshEnv();
+      const child = spawn(KOBU_BIN, [], { env, stdio: ["ignore", "ignore", "pipe"] });
+      const ended = new Promise((resolve) => child.on("exit", (code, sig) => resolve({ code, sig })));
+      try {
+        // A test build writes its report once start-up is done.
+        const ready = await waitFor(() => existsSync(env.KOBU_TEST_REPORT), 15000);
+        assert.ok(ready, "the window came up");
+        child.kill(signal);
+        assert.deepEqual(await ended, { code: 0, sig: null });
+      } finally {
+        child.kill("SIGKILL");
+        rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
+});
