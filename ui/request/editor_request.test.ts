@@ -1,11 +1,13 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import {
   deepClone,
+  emptyBodyFieldRow,
   fileNameOf,
   isFormBodyType,
   isHttpMethod,
   methodClassName,
   newEditorRequest,
+  newLocalId,
   normalizeMethod,
 } from "./editor_request";
 
@@ -86,5 +88,25 @@ describe("fileNameOf", () => {
     [{ value: "  shown.txt ", filePath: "/tmp/other.bin" }, "shown.txt"],
   ])("%j gives %j", (row, expected) => {
     expect(fileNameOf(row)).toBe(expected);
+  });
+});
+
+describe("local ids and new rows", () => {
+  afterEach(() => vi.restoreAllMocks());
+
+  it.each([
+    [0.5, "i"],
+    [0.123456789, "4fzzzx"],
+    [0, ""],
+  ])("the time in base 36 followed by at most six random characters (random %d)", (random, tail) => {
+    vi.spyOn(Date, "now").mockReturnValue(1_000_000_000_000);
+    vi.spyOn(Math, "random").mockReturnValue(random);
+    expect(newLocalId()).toBe("cre66i9s" + tail);
+  });
+
+  it("a new body row is an enabled empty text row with its own id", () => {
+    const a = emptyBodyFieldRow();
+    expect(a).toMatchObject({ key: "", value: "", comment: "", enabled: true, fieldType: "text" });
+    expect(a.id).not.toBe(emptyBodyFieldRow().id);
   });
 });
