@@ -79,13 +79,13 @@ describe("newEditorRequest", () => {
 
 describe("fileNameOf", () => {
   it.each([
-    [{ value: "", filePath: "/tmp/x/report.pdf" }, "report.pdf"],
+    [{ value: "", filePath: "/home/ann/x/report.pdf" }, "report.pdf"],
     [{ value: "", filePath: "C:\\data\\a.csv" }, "a.csv"],
-    [{ value: "", filePath: "/tmp/x/" }, "file"],
+    [{ value: "", filePath: "/home/ann/x/" }, "file"],
     [{ value: "", filePath: "" }, ""],
     [{ value: " ", filePath: "   " }, ""],
     [{ value: "", filePath: "/srv/notes " }, "notes "],
-    [{ value: "  shown.txt ", filePath: "/tmp/other.bin" }, "shown.txt"],
+    [{ value: "  shown.txt ", filePath: "/home/ann/other.bin" }, "shown.txt"],
   ])("%j gives %j", (row, expected) => {
     expect(fileNameOf(row)).toBe(expected);
   });

@@ -45,7 +45,7 @@ describe("buildRequestBody", () => {
           field({ key: "{{field}}", value: "a&b {{name}}" }),
           field({ key: "off", enabled: false }),
           field({ key: "  " }),
-          field({ key: "up", value: "x.png", fieldType: "file", filePath: "/tmp/x.png" }),
+          field({ key: "up", value: "x.png", fieldType: "file", filePath: "/home/ann/x.png" }),
         ],
       },
       { body: "f+name=a%26b+say+%22hi%22&up=x.png", contentType: "application/x-www-form-urlencoded" },

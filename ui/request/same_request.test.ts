@@ -22,7 +22,7 @@ describe("isSameRequest", () => {
     ["re-indented JSON body", (r) => (r.body = '{\n  "a": 1\n}'), true],
     ["an empty comment against none", (r) => (r.params[0].comment = ""), true],
     ["rows in another order", (r) => r.params.reverse(), false],
-    ["a local file chosen", (r) => (r.bodyFields[0].filePath = "/tmp/a.png"), false],
+    ["a local file chosen", (r) => (r.bodyFields[0].filePath = "/home/ann/a.png"), false],
     ["a comment added to the body", (r) => (r.body = '{"a":1} // c'), false],
     ["a larger integer", (r) => (r.body = '{"a":10000000000000000001}'), false],
     ["the method", (r) => (r.method = "PUT"), false],
