@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <thread>
@@ -283,18 +284,18 @@ class CredentialSnapshot {
       std::erase(s->views_, reinterpret_cast<WebKitWebView*>(gone));
       s->scripts_.erase(reinterpret_cast<WebKitWebView*>(gone));
     }, this);
-    refresh();
+    refresh(credential_snapshot_json());
   }
 
-  // Main thread only.
-  void refresh() {
+  // Main thread only. `snapshot_json` is read beforehand, off the main thread after a write.
+  void refresh(const std::string& snapshot_json) {
     std::string source =
         "(function () {\n"
         "  var ipc = window.__KOBU_IPC__;\n"
         "  if (window.top !== window || !ipc || Object.prototype.hasOwnProperty.call(ipc, "
         "\"credentials\")) return;\n"
         "  Object.defineProperty(ipc, \"credentials\", { value: Object.freeze(" +
-        credential_snapshot_json() + "), enumerable: true });\n"
+        snapshot_json + "), enumerable: true });\n"
         "})();\n";
     std::vector<const char*> allow;
     for (const auto& o : origins_) allow.push_back(o.c_str());
@@ -325,11 +326,25 @@ CredentialSnapshot& snapshot() {
   return s;
 }
 
+// Called on the writing thread: the store is read there, the script replaced on the main
+// thread. Of two reads that overtake each other, the one begun later wins.
 void refresh_snapshot_on_main() {
-  g_idle_add(+[](gpointer) -> gboolean {
-    snapshot().refresh();
+  static std::atomic<std::uint64_t> reads{0};
+  static std::uint64_t applied = 0;  // main thread only
+  struct Read {
+    std::uint64_t order;
+    std::string json;
+  };
+  auto* read = new Read{++reads, ""};
+  read->json = credential_snapshot_json();
+  g_idle_add(+[](gpointer data) -> gboolean {
+    std::unique_ptr<Read> owned(static_cast<Read*>(data));
+    if (owned->order > applied) {
+      applied = owned->order;
+      snapshot().refresh(owned->json);
+    }
     return G_SOURCE_REMOVE;
-  }, nullptr);
+  }, read);
 }
 
 void register_credentials() {
