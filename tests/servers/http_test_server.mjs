@@ -80,6 +80,7 @@ function respond(sock, status, reason, headers, body) {
   for (const [n, v] of headers) { head += `${n}: ${v}\r\n`; if (n.toLowerCase() === "content-length") hasLength = true; }
   if (!hasLength) head += `Content-Length: ${buf.length}\r\n`;
   sock.write(Buffer.concat([Buffer.from(head + "\r\n", "latin1"), buf]));
+  if (sock.closeAfter) sock.end();
 }
 
 function handle(sock, req) {
@@ -166,6 +167,7 @@ function serve(sock) {
         buf = buf.subarray(end + 4);
         pending.chunked = (header(pending, "transfer-encoding") || "").toLowerCase().includes("chunked");
         pending.length = Number(header(pending, "content-length") || 0);
+        sock.closeAfter = (header(pending, "connection") || "").toLowerCase() === "close";
         if ((header(pending, "expect") || "").toLowerCase() === "100-continue") sock.write("HTTP/1.1 100 Continue\r\n\r\n");
       }
       if (pending.chunked) {

@@ -6,7 +6,7 @@
 //   node test_proxy.mjs [--tls CERT KEY] [--auth USER:PASS] [--status N]
 //
 // Requests in origin form are for the proxy itself:
-//   /__count      how many proxy connections it has handled (tunnels included)
+//   /__count      how many requests it has proxied (a tunnel counts once)
 //   /__last_auth  the last Proxy-Authorization it saw
 import net from "node:net";
 import tls from "node:tls";
@@ -68,7 +68,9 @@ function serve(sock) {
     }
     const url = new URL(target);
     const up = net.connect(Number(url.port || 80), url.hostname, () => {
-      const kept = headers.filter((l) => !/^proxy-(authorization|connection):/i.test(l));
+      // One request per connection: the next one may be for another host.
+      const kept = headers.filter((l) => !/^(proxy-authorization|proxy-connection|connection):/i.test(l));
+      kept.push("Connection: close");
       up.write(`${method} ${url.pathname}${url.search} HTTP/1.1\r\n${kept.join("\r\n")}\r\n\r\n`);
       if (rest.length) up.write(rest);
       sock.pipe(up);

@@ -1,0 +1,348 @@
+// send_http_request against the scriptable server on loopback (private targets: direct).
+#include <gtest/gtest.h>
+
+#include <strings.h>
+
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "http_engine/utf8_lossy.h"
+#include "tests/unit/http_engine/send_support.h"
+
+namespace kobu::testing {
+namespace {
+
+std::string hex(const std::string& bytes) {
+  static const char* d = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out.push_back(d[c >> 4]);
+    out.push_back(d[c & 15]);
+  }
+  return out;
+}
+
+std::string b64decode(const std::string& in) {
+  static const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  int val = 0, bits = -8;
+  for (char c : in) {
+    if (c == '=') break;
+    val = (val << 6) + static_cast<int>(chars.find(c));
+    bits += 6;
+    if (bits >= 0) {
+      out.push_back(static_cast<char>((val >> bits) & 0xFF));
+      bits -= 8;
+    }
+  }
+  return out;
+}
+
+class SendDirect : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (in_sandbox()) server_ = new NodeServer("http_test_server.mjs");
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override { KOBU_NEED_SANDBOX(); }
+  static std::string url(const std::string& path) { return server_->url() + path; }
+  static int count(const std::string& path) { return std::stoi(plain_get(url("/__count?path=" + path))); }
+  static NodeServer* server_;
+};
+NodeServer* SendDirect::server_ = nullptr;
+
+TEST_F(SendDirect, MethodsAsSent) {
+  struct Case { const char* in; const char* sent; };
+  for (const Case& c : std::initializer_list<Case>{{"get", "GET"}, {"Post", "POST"}, {"put", "PUT"}, {"patch", "PATCH"},
+                                                   {"delete", "DELETE"}, {"options", "OPTIONS"}, {"TRACE", "GET"},
+                                                   {"PROPFIND", "GET"}, {"", "GET"}}) {
+    auto a = get_args(url("/echo"));
+    a.method = c.in;
+    Sent s = send(a);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(s.echo()["method"], c.sent) << c.in;
+  }
+  auto a = get_args(url("/echo"));
+  a.method = "head";
+  Sent s = send(a);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.record["body"], "");
+  EXPECT_GT(s.record["headers"]["content-length"].get<std::string>().size(), 0u);
+}
+
+TEST_F(SendDirect, DefaultAndProductHeaders) {
+  auto a = get_args(url("/echo"));
+  a.headers = {{"Kobu", "mine"}, {"X-Empty", ""}};
+  Sent s = send(a);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.sent_header("Kobu"), std::vector<std::string>{"Desktop-Client"});
+  EXPECT_EQ(s.sent_header("User-Agent"), std::vector<std::string>{"Kobu-Desktop/1.0"});
+  EXPECT_EQ(s.sent_header("Accept"), std::vector<std::string>{"*/*"});
+  EXPECT_EQ(s.sent_header("X-Empty"), std::vector<std::string>{""});
+  EXPECT_TRUE(s.sent_header("Accept-Encoding").empty());
+
+  // A lower-case "kobu" is another entry: both values go out under one name.
+  a = get_args(url("/echo"));
+  a.headers = {{"kobu", "mine"}, {"user-agent", "me/2"}, {"ACCEPT", "text/html"}};
+  s = send(a);
+  ASSERT_TRUE(s.ok) << s.error;
+  auto kobu = s.sent_header("kobu");
+  std::sort(kobu.begin(), kobu.end());
+  EXPECT_EQ(kobu, (std::vector<std::string>{"Desktop-Client", "mine"}));
+  EXPECT_EQ(s.sent_header("User-Agent"), std::vector<std::string>{"me/2"});
+  EXPECT_EQ(s.sent_header("Accept"), std::vector<std::string>{"text/html"});
+}
+
+TEST_F(SendDirect, TextBodyGoesOutUnchanged) {
+  auto a = get_args(url("/echo"));
+  a.method = "POST";
+  a.body = std::string(200000, 'x') + "\xC3\xA9";
+  Sent s = send(a);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(b64decode(s.echo()["body"]), *a.body);
+  // No content type of its own, no 100-continue handshake.
+  EXPECT_TRUE(s.sent_header("Content-Type").empty());
+  EXPECT_TRUE(s.sent_header("Expect").empty());
+
+  a.headers = {{"content-type", "application/json"}};
+  a.body = "{}";
+  s = send(a);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.sent_header("Content-Type"), std::vector<std::string>{"application/json"});
+
+  // An empty body is no body.
+  a = get_args(url("/echo"));
+  a.method = "PUT";
+  a.body = "";
+  s = send(a);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.echo()["body"], "");
+  EXPECT_TRUE(s.sent_header("Content-Length").empty() || s.sent_header("Content-Length")[0] == "0");
+}
+
+TEST_F(SendDirect, MultipartForm) {
+  std::string file = work_dir() + "/upload.bin";
+  std::ofstream(file, std::ios::binary) << std::string("\x00\x01zz", 4);
+  auto a = get_args(url("/echo"));
+  a.method = "POST";
+  a.body = "ignored";
+  a.headers = {{"Content-Type", "text/plain"}, {"CONTENT-TYPE", "x/y"}, {"content-type", "a/b"}, {"Content-Type-X", "kept"}};
+  using P = http_engine::MultipartPartPayload;
+  a.multipart_parts = std::vector<P>{
+      P{"text", "a", "one", std::nullopt, std::nullopt},
+      P{"file", "f", std::nullopt, file, "  "},
+      P{"File", "", std::nullopt, file, "n.txt"},  // not "file": a text part without value
+      P{"file", "g", std::nullopt, file, "pic.png"},
+      P{"text", "a", std::nullopt, std::nullopt, std::nullopt},
+  };
+  Sent s = send(a);
+  ASSERT_TRUE(s.ok) << s.error;
+  auto ct = s.sent_header("Content-Type");
+  ASSERT_EQ(ct.size(), 1u);
+  EXPECT_EQ(ct[0].rfind("multipart/form-data; boundary=", 0), 0u) << ct[0];
+  EXPECT_EQ(s.sent_header("Content-Type-X"), std::vector<std::string>{"kept"});
+  EXPECT_TRUE(s.sent_header("Transfer-Encoding").empty());
+  EXPECT_FALSE(s.sent_header("Content-Length").empty());
+  auto parts = s.echo()["parts"];
+  ASSERT_EQ(parts.size(), 5u) << parts.dump();
+  EXPECT_EQ(parts[0]["name"], "a");
+  EXPECT_EQ(parts[0]["data"], "one");
+  EXPECT_TRUE(parts[0]["contentType"].is_null());
+  EXPECT_EQ(parts[1]["fileName"], "file");
+  EXPECT_EQ(parts[1]["contentType"], "application/octet-stream");
+  EXPECT_EQ(parts[1]["data"], std::string("\x00\x01zz", 4));
+  EXPECT_EQ(parts[2]["name"], "");
+  EXPECT_TRUE(parts[2]["fileName"].is_null());
+  EXPECT_EQ(parts[2]["data"], "");
+  EXPECT_EQ(parts[3]["fileName"], "pic.png");
+  EXPECT_EQ(parts[4]["data"], "");
+
+  // An empty list is still a form, and still drops the user's content type.
+  a.multipart_parts = std::vector<P>{};
+  s = send(a);
+  ASSERT_TRUE(s.ok) << s.error;
+  ct = s.sent_header("Content-Type");
+  ASSERT_EQ(ct.size(), 1u);
+  EXPECT_EQ(ct[0].rfind("multipart/form-data", 0), 0u);
+  EXPECT_EQ(s.echo()["parts"].size(), 0u);
+}
+
+TEST_F(SendDirect, FailuresBeforeSending) {
+  using P = http_engine::MultipartPartPayload;
+  std::string missing = work_dir() + "/no-such-file";
+  struct Case { std::string url; std::map<std::string, std::string> headers; std::optional<std::vector<P>> parts; std::string error; };
+  std::string u = url("/echo");
+  for (const Case& c : std::vector<Case>{
+           {u, {}, std::vector<P>{P{"file", "f", {}, std::string("   "), {}}}, "Multipart file path is missing"},
+           {u, {}, std::vector<P>{P{"file", "f", {}, std::nullopt, {}}}, "Multipart file path is missing"},
+           {u, {}, std::vector<P>{P{"file", "f", {}, " " + missing, {}}},
+            "Read file failed ( " + missing + "): No such file or directory (os error 2)"},
+           {u, {}, std::vector<P>{P{"file", "f", {}, work_dir(), {}}},
+            "Read file failed (" + work_dir() + "): Is a directory (os error 21)"},
+           // The file is read before the bad header surfaces.
+           {u, {{"Bad Name", "v"}}, std::vector<P>{P{"file", "f", {}, missing, {}}},
+            "Read file failed (" + missing + "): No such file or directory (os error 2)"},
+           {u, {{"Bad Name", "v"}}, std::nullopt, "NetworkError: builder error"},
+           {u, {{"X", "a\nb"}}, std::nullopt, "NetworkError: builder error"},
+           {"not a url", {}, std::nullopt, "NetworkError: builder error"},
+           {"ftp://files.example/x", {}, std::nullopt, "NetworkError: builder error for url (ftp://files.example/x)"},
+           {"mailto:me@example.com", {}, std::nullopt, "NetworkError: builder error for url (mailto:me@example.com)"},
+       }) {
+    auto a = get_args(c.url);
+    a.headers = c.headers;
+    a.multipart_parts = c.parts;
+    Sent s = send(a);
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.error, c.error);
+  }
+}
+
+TEST_F(SendDirect, ConnectionFailureText) {
+  int port = free_port();
+  Sent s = send(get_args("http://127.0.0.1:" + std::to_string(port) + "/a b"));
+  EXPECT_EQ(s.error, "NetworkError: error sending request for url (http://127.0.0.1:" + std::to_string(port) + "/a%20b)");
+}
+
+TEST_F(SendDirect, ResponseRecord) {
+  struct Case { std::string path; int status; std::string status_text; std::string content_type; std::string body; uint64_t size; };
+  const std::string R = "\xEF\xBF\xBD";
+  std::string gz("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x4b\x04\x00\x43\xbe\xb7\xe8\x01\x00\x00\x00", 21);
+  std::string gz_body = hex("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 21\r\n\r\n" + gz);
+  for (const Case& c : std::vector<Case>{
+           {"/status?code=200&reason=All%20good&body=x", 200, "OK", "text/plain", "x", 1},
+           {"/status?code=299&body=", 299, "", "text/plain", "", 0},
+           {"/status?code=418", 418, "I'm a teapot", "text/plain", "status", 6},
+           {"/status?code=404", 404, "Not Found", "text/plain", "status", 6},
+           {"/status?code=503", 503, "Service Unavailable", "text/plain", "status", 6},
+           {"/bytes?hex=61ff62", 200, "OK", "text/plain", "a" + R + "b", 3},
+           {"/bytes?hex=7b7d&ct=application/json;%20charset=utf-8", 200, "OK", "application/json; charset=utf-8", "{}", 2},
+           {"/raw?hex=" + gz_body, 200, "OK", "text/plain", http_engine::utf8_lossy(gz), 21},
+       }) {
+    Sent s = send(get_args(url(c.path)));
+    ASSERT_TRUE(s.ok) << c.path << ": " << s.error;
+    EXPECT_EQ(s.record["status"], c.status) << c.path;
+    EXPECT_EQ(s.record["statusText"], c.status_text) << c.path;
+    EXPECT_EQ(s.record["contentType"], c.content_type) << c.path;
+    EXPECT_EQ(s.record["body"], c.body) << c.path;
+    EXPECT_EQ(s.record["sizeBytes"], c.size) << c.path;
+    EXPECT_GT(s.record["timeMs"].get<double>(), 0.0);
+  }
+}
+
+TEST_F(SendDirect, ResponseHeaderFields) {
+  std::string raw = hex(
+      "HTTP/1.1 200 Fine\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\nX-Latin: caf\xE9\r\nContent-Type: text/caf\xE9\r\n"
+      "X-Tab: a\tb\r\nContent-Length: 2\r\n\r\nok");
+  Sent s = send(get_args(url("/raw?hex=" + raw)));
+  ASSERT_TRUE(s.ok) << s.error;
+  const auto& h = s.record["headers"];
+  EXPECT_EQ(h["set-cookie"], "b=2");
+  EXPECT_FALSE(h.contains("x-latin"));
+  EXPECT_FALSE(h.contains("content-type"));
+  EXPECT_EQ(s.record["contentType"], "text/plain");
+  EXPECT_EQ(h["x-tab"], "a\tb");
+  EXPECT_EQ(h["content-length"], "2");
+  for (const auto& [name, value] : h.items()) EXPECT_EQ(name, [&] { std::string l = name; for (char& c : l) c = static_cast<char>(std::tolower(c)); return l; }());
+  // 204 without fields: empty body, plain-text content type.
+  s = send(get_args(url("/raw?hex=" + hex("HTTP/1.1 204 No Content\r\n\r\n"))));
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.record["status"], 204);
+  EXPECT_EQ(s.record["body"], "");
+  EXPECT_EQ(s.record["sizeBytes"], 0);
+}
+
+TEST_F(SendDirect, BodyCutShort) {
+  Sent s = send(get_args(url("/cut?announce=100&send=10")));
+  EXPECT_EQ(s.error, "error decoding response body");
+}
+
+TEST_F(SendDirect, RedirectChains) {
+  Sent s = send(get_args(url("/redirect?n=10&code=302")));
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.echo()["target"], "/echo");
+
+  s = send(get_args(url("/redirect?n=11&code=302")));
+  EXPECT_EQ(s.error, "NetworkError: error following redirect for url (" + url("/echo") + ")");
+
+  // Method and body rules per code.
+  struct Case { const char* code; const char* method; const char* sent_method; bool keeps_body; };
+  for (const Case& c : std::initializer_list<Case>{{"301", "POST", "GET", false}, {"302", "POST", "GET", false},
+                                                   {"303", "PUT", "GET", false}, {"307", "POST", "POST", true},
+                                                   {"308", "PUT", "PUT", true}}) {
+    auto a = get_args(url(std::string("/redirect?n=1&code=") + c.code));
+    a.method = c.method;
+    a.body = "payload";
+    a.headers = {{"Content-Type", "text/plain"}};
+    s = send(a);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(s.echo()["method"], c.sent_method) << c.code;
+    EXPECT_EQ(b64decode(s.echo()["body"]), c.keeps_body ? "payload" : "") << c.code;
+    EXPECT_EQ(s.sent_header("Content-Type").size(), c.keeps_body ? 1u : 0u) << c.code;
+  }
+  // A 307 of a form is the answer itself.
+  auto a = get_args(url("/redirect?n=1&code=307"));
+  a.method = "POST";
+  a.multipart_parts = std::vector<http_engine::MultipartPartPayload>{{"text", "a", "1", {}, {}}};
+  s = send(a);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.record["status"], 307);
+}
+
+TEST_F(SendDirect, RedirectToAnotherHostDropsCredentials) {
+  auto a = get_args(url("/to?code=302&location=" + server_->url("localhost") + "/echo"));
+  a.headers = {{"Authorization", "Bearer t"}, {"Cookie", "c=1"}, {"X-Keep", "1"}};
+  Sent s = send(a);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_TRUE(s.sent_header("Authorization").empty());
+  EXPECT_TRUE(s.sent_header("Cookie").empty());
+  EXPECT_EQ(s.sent_header("X-Keep"), std::vector<std::string>{"1"});
+  // Same origin keeps them.
+  a.url = url("/to?code=302&location=/echo");
+  s = send(a);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.sent_header("Authorization"), std::vector<std::string>{"Bearer t"});
+}
+
+TEST_F(SendDirect, ConnectionsAreReused) {
+  send(get_args(url("/echo")));
+  int before = count("__connections");
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(send(get_args(url("/echo"))).ok);
+  // The bookkeeping GET of count() itself opens one connection.
+  EXPECT_LE(count("__connections") - before, 2);
+}
+
+TEST_F(SendDirect, ManyConcurrentSends) {
+  std::vector<std::future<Sent>> all;
+  for (int i = 0; i < 40; ++i) {
+    all.push_back(std::async(std::launch::async, [i] {
+      auto a = get_args(url(i % 2 ? "/delay?ms=100" : "/echo"));
+      return send(a);
+    }));
+  }
+  for (auto& f : all) {
+    Sent s = f.get();
+    EXPECT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(s.record["status"], 200);
+  }
+}
+
+TEST_F(SendDirect, TlsIsVerified) {
+  NodeServer tls("http_test_server.mjs", {"--tls", server_cert(), server_key()});
+  std::string port = std::to_string(tls.port());
+  Sent s = send(get_args("https://localhost:" + port + "/echo"));
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.record["status"], 200);
+  // Plain HTTP/1.1 over TLS as well.
+  s = send(get_args("https://127.0.0.1:" + port + "/echo"));
+  ASSERT_TRUE(s.ok) << s.error;
+  // The certificate does not name this host.
+  s = send(get_args("https://nocert.kobu.test:" + port + "/echo"));
+  EXPECT_EQ(s.error, "NetworkError: error sending request for url (https://nocert.kobu.test:" + port + "/echo)");
+}
+
+}  // namespace
+}  // namespace kobu::testing
