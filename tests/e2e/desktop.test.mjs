@@ -107,13 +107,16 @@ describe("desktop window", () => {
   });
 
   it("opens main on the embedded page with its title and menu", async () => {
-    assert.equal(await app.session.url(), "kobu://app/");
+    assert.match(await app.session.url(), /^kobu:\/\/app\//);
+    const rendered = await waitFor(() =>
+      app.session.execute("return document.getElementById('root').childElementCount > 0"),
+    );
+    assert.ok(rendered, "the front end rendered into #root");
     const page = await app.session.execute(
-      `return { rendered: document.getElementById('root').childElementCount > 0,
-                bridge: typeof window.__KOBU_IPC__, secure: window.isSecureContext,
+      `return { bridge: typeof window.__KOBU_IPC__, secure: window.isSecureContext,
                 uuid: typeof crypto.randomUUID };`,
     );
-    assert.deepEqual(page, { rendered: true, bridge: "object", secure: true, uuid: "function" });
+    assert.deepEqual(page, { bridge: "object", secure: true, uuid: "function" });
 
     const report = await app.report();
     assert.equal(report.title, "kobu");
@@ -135,6 +138,8 @@ describe("desktop window", () => {
   });
 
   it("answers the page's synchronous commands", async () => {
+    // The front end may keep entries of its own: this test owns one key.
+    const key = "tab:e2e-probe";
     const cases = [
       ["get_request_logs", {}, { ok: true, value: [] }],
       ["get_request_logs", { limit: null }, { ok: true, value: [] }],
@@ -143,18 +148,27 @@ describe("desktop window", () => {
       ["set_request_log_user_cmd", {}, { ok: true, value: null }],
       ["clear_request_logs_cmd", {}, { ok: true, value: null }],
       ["cancel_http_request", { requestId: "nobody" }, { ok: true, value: null }],
-      ["get_response_display_cmd", { key: "tab:1" }, { ok: true, value: null }],
-      ["set_response_display_cmd", { key: "tab:1", entry }, { ok: true, value: null }],
-      ["get_response_display_cmd", { key: "tab:1" }, { ok: true, value: entry }],
-      ["touch_response_display_cmd", { key: "tab:1", unrelated: [1] }, { ok: true, value: null }],
-      ["load_response_display_store_cmd", {}, { ok: true, value: { order: ["tab:1"], entries: { "tab:1": entry } } }],
-      ["clear_response_display_cmd", { key: "tab:1" }, { ok: true, value: null }],
-      ["get_response_display_cmd", { key: "tab:1" }, { ok: true, value: null }],
-      ["load_response_display_store_cmd", {}, { ok: true, value: { order: [], entries: {} } }],
+      ["get_response_display_cmd", { key }, { ok: true, value: null }],
+      ["set_response_display_cmd", { key, entry }, { ok: true, value: null }],
+      ["get_response_display_cmd", { key }, { ok: true, value: entry }],
+      ["touch_response_display_cmd", { key, unrelated: [1] }, { ok: true, value: null }],
     ];
     for (const [cmd, args, want] of cases) {
       assert.deepEqual(await invoke(app.session, cmd, args), want, `${cmd} ${JSON.stringify(args)}`);
     }
+    const snapshot = async () => {
+      const r = await invoke(app.session, "load_response_display_store_cmd");
+      assert.equal(r.ok, true);
+      assert.deepEqual(Object.keys(r.value), ["order", "entries"]);
+      return r.value;
+    };
+    let store = await snapshot();
+    assert.equal(store.order.at(-1), key, "touched last, so the most recent");
+    assert.deepEqual(store.entries[key], entry);
+    assert.deepEqual(await invoke(app.session, "clear_response_display_cmd", { key }), { ok: true, value: null });
+    assert.deepEqual(await invoke(app.session, "get_response_display_cmd", { key }), { ok: true, value: null });
+    store = await snapshot();
+    assert.ok(!store.order.includes(key) && !(key in store.entries));
     // The data files are private to the user.
     const dataDir = path.join(app.env.XDG_DATA_HOME, "com.kobu.desktop");
     assert.equal(statSync(dataDir).mode & 0o777, 0o700);
@@ -220,7 +234,7 @@ describe("desktop window", () => {
     try {
       await app.session.execute("window.open(arguments[0]); location.href = arguments[0];", [url]);
       await sleep(1500);
-      assert.equal(await app.session.url(), "kobu://app/");
+      assert.match(await app.session.url(), /^kobu:\/\/app\//);
       assert.equal(hits, 0);
     } finally {
       server.close();
@@ -240,6 +254,27 @@ describe("desktop process lifetime", () => {
       assert.equal((await app.report()).window, false);
       process.kill(app.pid, "SIGTERM");
       assert.ok(await waitFor(() => !processAlive(app.pid), 10000), "SIGTERM ends it");
+    } finally {
+      await app.stop();
+    }
+  });
+
+  it("hands a close request to the page's listener, and closes without one", async () => {
+    const app = await launch();
+    try {
+      const closeRequests = () => app.session.execute("return window.__closeRequests ?? 0");
+      await app.session.execute(`window.__stopListening = window.__KOBU_IPC__.listen(
+        "window.close-requested", () => { window.__closeRequests = (window.__closeRequests ?? 0) + 1; });`);
+      await sleep(300);
+      assert.deepEqual(await invoke(app.session, "window.close"), { ok: true, value: null });
+      assert.equal(await waitFor(async () => (await closeRequests()) === 1 && 1, 5000), 1);
+      assert.equal((await app.report()).window, true, "the page decides: the window stays");
+
+      await app.session.execute("window.__stopListening()");
+      await sleep(300);
+      await invoke(app.session, "window.close").catch(() => {});
+      assert.ok(await waitFor(async () => (await app.report()).window === false, 5000), "closed");
+      assert.ok(processAlive(app.pid), "and the process lives on");
     } finally {
       await app.stop();
     }
