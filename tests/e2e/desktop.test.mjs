@@ -19,8 +19,7 @@ import {
 const repo = path.resolve(import.meta.dirname, "../..");
 const KOBU_BIN = process.env.KOBU_BIN ?? path.join(repo, "build/host/kobu");
 
-function freshEnv() {
-  const dir = mkdtempSync(path.join(tmpdir(), "kobu-desktop-"));
+function freshEnv(dir = mkdtempSync(path.join(tmpdir(), "kobu-desktop-"))) {
   const env = {
     ...process.env,
     XDG_DATA_HOME: path.join(dir, "data"),
@@ -30,8 +29,8 @@ function freshEnv() {
 }
 
 // One executable started by WebDriver, with its own data directory.
-async function launch() {
-  const { dir, env } = freshEnv();
+async function launch(reuseDir) {
+  const { dir, env } = freshEnv(reuseDir);
   const driver = await startDriver({ env });
   let session;
   try {
@@ -60,11 +59,12 @@ async function launch() {
       await waitFor(() => existsSync(file), 5000);
       return JSON.parse(readFileSync(file, "utf8"));
     },
-    async stop() {
+    async stop({ keep = false } = {}) {
       await session.delete().catch(() => {});
       if (processAlive(pid)) process.kill(pid, "SIGTERM");
+      await waitFor(() => !processAlive(pid), 5000);
       driver.child.kill();
-      rmSync(dir, { recursive: true, force: true });
+      if (!keep) rmSync(dir, { recursive: true, force: true });
     },
   };
 }
@@ -277,6 +277,19 @@ describe("desktop process lifetime", () => {
       assert.ok(processAlive(app.pid), "and the process lives on");
     } finally {
       await app.stop();
+    }
+  });
+
+  it("keeps the page's web storage from one run to the next", async () => {
+    const first = await launch();
+    await first.session.execute("localStorage.setItem('kobu-e2e-probe', 'kept')");
+    await sleep(300);
+    await first.stop({ keep: true });
+    const second = await launch(first.dir);
+    try {
+      assert.equal(await second.session.execute("return localStorage.getItem('kobu-e2e-probe')"), "kept");
+    } finally {
+      await second.stop();
     }
   });
 
