@@ -169,11 +169,19 @@ describe("shell operations from the page", () => {
       }],
       ["opener.open_url", { url: "https://example.test/docs" }, { ok: true, value: null }],
       ["no_such_command", {}, { ok: false, error: "Command no_such_command not found" }],
+      ["window.title", {}, { ok: true, value: "kobu" }],
+      ["window.is_resizable", {}, { ok: true, value: true }],
+      ["window.get_all_windows", {}, { ok: true, value: ["main"] }],
+      ["webview.get_all_webviews", {}, { ok: true, value: [{ label: "main", windowLabel: "main" }] }],
+      ["webview.internal_toggle_devtools", {}, { ok: false, error: "webview.internal_toggle_devtools is not available: the developer tools are disabled" }],
+      ["tray.new", {}, { ok: false, error: "tray.new is not available: the application has no tray icon" }],
     ];
     for (const [cmd, args, expected] of cases) {
       const answer = await call(cmd, args);
       assert.deepEqual(answer, expected, `${cmd} ${JSON.stringify(args)}`);
     }
+    const size = await call("window.inner_size");
+    assert.ok(size.value.width >= 1280 && size.value.height >= 800, JSON.stringify(size));
     await waitFor(() => openedLines().includes("https://example.test/docs"), 5000);
     assert.deepEqual(openedLines(), ["https://example.test/docs"]);
   });
