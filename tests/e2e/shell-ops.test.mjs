@@ -126,6 +126,14 @@ before(async () => {
   driver = await startDriverInPrivateBus();
   session = await Session.create(driver.base, binary);
   await waitFor(() => session.execute("return typeof window.__KOBU_IPC__ === 'object'"), 15000);
+  // The front end's own handlers (its close guard ends the process) must stay out of these
+  // tests: move to a plain document of the embedded origin, one of the page's own files,
+  // which gets the bridge like every page of that origin.
+  const asset = await session.execute("const s = document.querySelector('script[src]'); return s ? s.src : null");
+  if (asset) {
+    await session.navigate(asset);
+    await waitFor(() => session.execute("return typeof window.__KOBU_IPC__ === 'object' && !!document.body"), 15000);
+  }
 });
 
 after(async () => {
