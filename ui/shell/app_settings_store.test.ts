@@ -98,6 +98,19 @@ describe("readStoredSettings", () => {
       rewrite: true,
       moved: "p@ss",
     },
+    {
+      name: "a password typed with a bare @ in it leaves no part of it in the URL",
+      raw: record({ customProxyUrl: "http://al:p@ss@proxy.test:3128/" }, 4),
+      want: { customProxyUrl: "http://proxy.test:3128/", customProxyUsername: "al", customProxyPassword: "p@ss" },
+      rewrite: true,
+      moved: "p@ss",
+    },
+    {
+      name: "a proxy URL with a user name only keeps it",
+      raw: record({ customProxyUrl: "http://al@proxy.test:3128" }, 4),
+      want: { customProxyUrl: "http://al@proxy.test:3128" },
+      rewrite: false,
+    },
   ];
 
   it.each(cases)("$name", ({ raw, stored, want, rewrite, themeRemoved, moved }) => {

@@ -5,6 +5,7 @@ describe("error reporting", () => {
   it.each([
     ["https://api.test/users?token=abc#frag", "https://api.test/users"],
     ["http://bob:secret@proxy.test:3128/x?y=1", "http://proxy.test:3128/x"],
+    ["http://bob:p@ss@proxy.test/x", "http://proxy.test/x"],
     ["GET http://h.test/a?b=c failed", "GET http://h.test/a failed"],
     ["/relative/path", "/relative/path"],
     ["no url here", "no url here"],

@@ -9,10 +9,13 @@ import { errorReportingDsn } from "./build_settings";
 
 export const IGNORED_ERRORS = ["Canceled", "window.destroy not allowed by ACL"];
 
-/** The URL without user info, query string and fragment; other text stays as it is. */
+/**
+ * The URL without user info (up to the last "@" before the path, as a password may hold
+ * one), query string and fragment; other text stays as it is.
+ */
 export function scrubUrl(value: string): string {
   return value.replace(
-    /\b([a-z][a-z0-9+.-]*:\/\/)(?:[^@/?#\s]*@)?([^/?#\s]*)([^?#\s]*)(?:\?[^#\s]*)?(?:#\S*)?/gi,
+    /\b([a-z][a-z0-9+.-]*:\/\/)(?:[^/?#\s]*@)?([^/?#\s@]*)([^?#\s]*)(?:\?[^#\s]*)?(?:#\S*)?/gi,
     "$1$2$3",
   );
 }

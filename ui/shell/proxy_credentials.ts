@@ -8,7 +8,7 @@ export type SplitProxyUrl = {
   password?: string;
 };
 
-const USERINFO = /^(\s*(?:[a-z][a-z0-9+.-]*:\/\/)?)([^@/?#\s]*)@/i;
+const SCHEME = /^\s*(?:[a-z][a-z0-9+.-]*:\/\/)?/i;
 
 function decode(part: string): string {
   try {
@@ -20,14 +20,18 @@ function decode(part: string): string {
 
 /** Takes user name and password out of a proxy URL that has a password in it. */
 export function splitProxyCredentials(url: string): SplitProxyUrl {
-  const match = USERINFO.exec(url);
-  if (!match) return { url };
-  const userinfo = match[2];
+  const prefix = SCHEME.exec(url)![0];
+  const rest = url.slice(prefix.length);
+  const authorityEnd = rest.search(/[/?#\s]/);
+  const authority = authorityEnd < 0 ? rest : rest.slice(0, authorityEnd);
+  // The host follows the last "@": a password typed without encoding may hold "@" too.
+  const at = authority.lastIndexOf("@");
+  if (at < 0) return { url };
+  const userinfo = authority.slice(0, at);
   const colon = userinfo.indexOf(":");
   if (colon < 0) return { url };
-  const rest = url.slice(match[0].length);
   return {
-    url: match[1] + rest,
+    url: prefix + rest.slice(at + 1),
     username: decode(userinfo.slice(0, colon)),
     password: decode(userinfo.slice(colon + 1)),
   };
