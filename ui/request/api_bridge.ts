@@ -2,26 +2,13 @@
 // the web view's cross-origin limits, on the "Use system proxy for app" route, never
 // logged, never cancelled, never through the custom proxy.
 
-import axios, {
-  AxiosError,
-  AxiosHeaders,
-  type AxiosResponse,
-  type InternalAxiosRequestConfig,
-} from "axios";
+import axios, { AxiosError, type AxiosResponse, type InternalAxiosRequestConfig } from "axios";
 import { invoke } from "../shell/desktop/ipc";
 import { settingsSnapshot } from "../shell/app_settings_store";
-import type { HttpResponseInfo } from "./send_bridge";
+import { isOkStatus, toResponseHeaderRecord, type HttpResponseInfo } from "./send_bridge";
 
 export function toHeaderRecord(config: { headers?: unknown }): Record<string, string> {
-  const raw = config.headers;
-  if (!raw || typeof raw !== "object") return {};
-  const source = raw instanceof AxiosHeaders ? raw.toJSON() : (raw as Record<string, unknown>);
-  const record: Record<string, string> = {};
-  for (const [name, value] of Object.entries(source)) {
-    if (value === null || value === undefined) continue;
-    record[name] = Array.isArray(value) ? value.join(", ") : String(value);
-  }
-  return record;
+  return toResponseHeaderRecord(config.headers);
 }
 
 export function toBodyText(data: unknown): string | null {
@@ -83,10 +70,7 @@ export async function apiBridgeAdapter(config: InternalAxiosRequestConfig): Prom
     config,
     request,
   };
-  const accepts =
-    typeof config.validateStatus === "function"
-      ? config.validateStatus
-      : (status: number) => status >= 200 && status < 300;
+  const accepts = typeof config.validateStatus === "function" ? config.validateStatus : isOkStatus;
   if (!accepts(info.status)) {
     throw new AxiosError(
       `Request failed with status code ${info.status}`,
@@ -114,7 +98,7 @@ export async function apiBridgeRequest(call: {
   );
   return {
     status: info.status,
-    ok: info.status >= 200 && info.status < 300,
+    ok: isOkStatus(info.status),
     data: readAnswerData(info),
     body: info.body ?? "",
   };

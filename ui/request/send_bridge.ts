@@ -53,7 +53,8 @@ function given<T>(value: T | null | undefined): value is T {
   return value !== undefined && value !== null;
 }
 
-function isOk(status: number): boolean {
+/** An answer counts as ok exactly for the statuses 200 to 299. */
+export function isOkStatus(status: number): boolean {
   return status >= 200 && status < 300;
 }
 
@@ -106,7 +107,7 @@ export function sendViaDesktop(request: CompletedRequest, signal?: AbortSignal):
     (info) => ({
       status: info.status,
       statusText: info.statusText,
-      ok: isOk(info.status),
+      ok: isOkStatus(info.status),
       timeMs: info.timeMs,
       sizeBytes: info.sizeBytes,
       headers: info.headers,
@@ -128,6 +129,7 @@ export function sendViaDesktop(request: CompletedRequest, signal?: AbortSignal):
   });
 }
 
+/** One text per header: lists joined by ", ", absent values dropped, anything else as text. */
 export function toResponseHeaderRecord(headers: unknown): Record<string, string> {
   const source =
     headers instanceof AxiosHeaders ? headers.toJSON() : typeof headers === "object" && headers ? headers : {};
@@ -149,7 +151,7 @@ export function buildDisplayResponse(
   return {
     status,
     statusText,
-    ok: isOk(status),
+    ok: isOkStatus(status),
     timeMs,
     sizeBytes: new TextEncoder().encode(body).length,
     headers,
