@@ -70,12 +70,6 @@ describe("readAuth", () => {
     ["filled bearer object without a readable token", "", { bearer: { other: "x" } }, bearer("")],
     ["a list member without filled entries", "", { basic: [{ key: "username", value: "  " }] }, none],
     ["garbage", 5, { bearer: 7 }, none],
-    [
-      "an empty type leaves the content to decide, even when the record's own type says none",
-      "",
-      { type: "noauth", bearer: [{ key: "token", value: "kept" }] },
-      bearer("kept"),
-    ],
   ])("%s", (_name, type, auth, expected) => {
     expect(readAuth(type, auth)).toEqual(expected);
   });
@@ -84,6 +78,7 @@ describe("readAuth", () => {
     ["no_auth with a token in the text", "no_auth", '{"token":"leftover"}'],
     ["none with a raw token", "none", "leftover"],
     ["NoAuth with basic credentials", "NoAuth", { username: "u", password: "p" }],
+    ["an empty type whose record says noauth", "", { type: "noauth", bearer: [{ key: "token", value: "leftover" }] }],
   ])("an explicit none sends no credential: %s", (_name, type, auth) => {
     expect(readAuth(type, auth)).toEqual(none);
   });

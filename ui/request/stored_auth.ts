@@ -112,7 +112,11 @@ function readAuthUnguarded(storedType: unknown, storedAuth: unknown): ReadAuth {
   const obj: Obj = isObject(value) ? value : {};
 
   const ownType = typeof obj.type === "string" ? aliasOf(obj.type.trim().toLowerCase()) : undefined;
-  if (kind === "none" && ownType !== undefined) kind = ownType;
+  if (kind === "none" && ownType !== undefined) {
+    // A record that itself says none (an imported collection's "noauth") was marked so by its author too.
+    if (ownType === "none") return noAuth();
+    kind = ownType;
+  }
 
   // Token.
   let token = isNonBlankText(value) ? value.trim() : "";
