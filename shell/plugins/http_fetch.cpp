@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace kobu::plugins {
 
@@ -23,6 +24,15 @@ void announce(Transfer& t) {
   curl_off_t length = -1;
   curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
   t.callbacks->on_start(length >= 0 ? std::optional<std::uint64_t>(length) : std::nullopt);
+}
+
+// Each answer of a redirect chain starts with its status line: only the last one's body
+// is kept.
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  size_t n = size * count;
+  if (n >= 5 && std::string_view(data, 5) == "HTTP/") t.body.clear();
+  return n;
 }
 
 size_t on_data(char* data, size_t size, size_t count, void* user) {
@@ -85,6 +95,8 @@ FetchResult http_get(const std::string& url, const FetchCallbacks& callbacks) {
   curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_data);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &t);
   CURLcode code = curl_easy_perform(curl.get());
   if (code != CURLE_OK) {
     result.error = error[0] ? error : curl_easy_strerror(code);

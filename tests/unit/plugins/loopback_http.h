@@ -16,8 +16,11 @@
 class LoopbackHttp {
  public:
   struct Answer {
-    int status = 200;
+    Answer(int s = 200, std::string b = "", std::string l = "")
+        : status(s), body(std::move(b)), location(std::move(l)) {}
+    int status;
     std::string body;
+    std::string location;  // a redirect target, sent as Location
   };
 
   LoopbackHttp() {
@@ -72,7 +75,9 @@ class LoopbackHttp {
         if (it != answers_.end()) answer = it->second;
       }
       std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\nContent-Length: " +
-                         std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+                         std::to_string(answer.body.size()) + "\r\nConnection: close\r\n";
+      if (!answer.location.empty()) head += "Location: " + answer.location + "\r\n";
+      head += "\r\n";
       std::string out = head + answer.body;
       size_t sent = 0;
       while (sent < out.size()) {

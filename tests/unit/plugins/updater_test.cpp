@@ -247,6 +247,17 @@ TEST_F(UpdaterTest, DownloadVerifiesBeforeInstalling) {
   EXPECT_TRUE(bad.package.empty());
   EXPECT_NE(bad.error.find("signature"), std::string::npos) << bad.error;
 
+  // Release hosts answer with a redirect that has a body of its own: only the final
+  // answer is the package.
+  server.set("/redirected", {302, "<a href=\"/pkg\">Found</a>", server.url("/pkg")});
+  PendingUpdate redirected = *checked.update;
+  redirected.url = server.url("/redirected");
+  received = 0;
+  DownloadOutcome followed = download_update(redirected, good_.pubkey_setting, events);
+  ASSERT_TRUE(followed.ok) << followed.error;
+  EXPECT_EQ(followed.package, package);
+  EXPECT_EQ(received, package.size());
+
   PendingUpdate gone = *checked.update;
   gone.url = server.url("/nothing");
   DownloadOutcome missing = download_update(gone, good_.pubkey_setting, {});
