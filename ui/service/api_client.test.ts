@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AxiosError, AxiosHeaders, type AxiosAdapter, type InternalAxiosRequestConfig } from "axios";
 import { ApiError, ServiceApiClient, envelopeCall, errorText, plainCall, readEnvelope, servicePath } from "./api_client";
 import { SessionExpiredStore } from "./session_expired_store";
-import { hasStoredSession, onSessionChange, releaseSessionLatch, saveSessionToken } from "./session";
+import { hasStoredSession, onSessionChange, releaseSessionLatch, saveSessionToken, setRealtimeTeardown } from "./session";
 import { queryClient } from "./query_client";
 import { reloadCredentialCopy } from "../shell/credential_store";
 
@@ -155,15 +155,19 @@ describe("bearer and refusal handling", () => {
     const cleared = vi.spyOn(queryClient, "clear");
     const notified = vi.fn();
     const off = onSessionChange(notified);
+    const teardown = vi.fn();
+    setRealtimeTeardown(teardown);
     serve(() => ({ status: 401, data: { message: "Unauthenticated" } }));
     const calls = Array.from({ length: 5 }, () => ServiceApiClient.get("/workspaces").catch((e) => e));
     const failures = await Promise.all(calls);
     off();
+    setRealtimeTeardown(null);
     expect(failures.every((f) => f instanceof AxiosError && f.response?.status === 401)).toBe(true);
     expect(SessionExpiredStore.getState().isOpen).toBe(true);
     expect(hasStoredSession()).toBe(false);
     expect(cleared).toHaveBeenCalledTimes(1);
     expect(notified).toHaveBeenCalledTimes(1);
+    expect(teardown).toHaveBeenCalledTimes(1);
     expect(document.cookie).not.toContain("sid=1");
 
     // A later sign-in re-arms it.

@@ -88,8 +88,14 @@ describe("ThemeProvider", () => {
     }
   });
 
-  it("labels the menu button with the preference and the resolved theme", () => {
-    systemDark = true;
+  it.each([
+    [null, true, "Theme: System (dark)"],
+    [null, false, "Theme: System (light)"],
+    ["light", true, "Theme: Light (light)"],
+    ["dark", false, "Theme: Dark (dark)"],
+  ])("labels the menu button for stored %s on a dark system %s: %s", (stored, dark, label) => {
+    if (stored !== null) localStorage.setItem(THEME_KEY, stored);
+    systemDark = dark;
     render(
       <HeroUIProvider>
         <ThemeProvider>
@@ -97,7 +103,7 @@ describe("ThemeProvider", () => {
         </ThemeProvider>
       </HeroUIProvider>,
     );
-    expect(screen.getByRole("button", { name: "Theme: System (dark)" })).toBeTruthy();
+    expect(screen.getByRole("button", { name: label })).toBeTruthy();
   });
 
   it.each([
