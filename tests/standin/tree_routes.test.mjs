@@ -152,6 +152,25 @@ describe("stand-in workspace content", () => {
     assert.deepEqual(folders.map((f) => f.id), [t.top.id]);
   });
 
+  it("copies a folder into itself or below itself once, keeping its request order", async () => {
+    const t = await buildTree();
+    await owner.patch(`/folder/${t.child.id}/requests/reorder`, { order: [t.second.id, t.request.id] });
+    assert.equal((await owner.post(`/project/${t.project.id}/folders/${t.top.id}/duplicate`, { parent_id: t.top.id })).status, 200);
+    assert.equal((await owner.post(`/folder/${t.top.id}/children/${t.child.id}/duplicate`, { parent_id: t.child.id })).status, 200);
+    const detail = await owner.get(`/workspaces/${workspaceId}`);
+    assert.equal(detail.status, 200);
+    const shape = (f) => [f.name, f.requests.map((r) => r.name), f.children.map(shape)];
+    const copied = ["Second", "List"];
+    assert.deepEqual(shape(detail.body.data.projects[0].folders[0]), [
+      "Orders",
+      [],
+      [
+        ["Nested", copied, [["Nested Copy", copied, []]]],
+        ["Orders Copy", [], [["Nested", copied, []]]],
+      ],
+    ]);
+  });
+
   it("records the live event of every change", async () => {
     const t = await buildTree();
     await owner.patch(`/folder/${t.child.id}/requests/${t.request.id}`, { name: "Renamed" });

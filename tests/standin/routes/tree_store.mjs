@@ -85,13 +85,13 @@ export function requestRecord(request, withExamples = false) {
   return record;
 }
 
+const requestsInOrder = (folderId) =>
+  [...requests().values()].filter((r) => r.folder_id === folderId).sort((a, b) => a.order - b.order || a.id - b.id);
+
 export function folderRecord(folder, deep = false) {
   const record = { ...folder };
   if (deep) {
-    record.requests = [...requests().values()]
-      .filter((r) => r.folder_id === folder.id)
-      .sort((a, b) => a.order - b.order || a.id - b.id)
-      .map((r) => requestRecord(r, true));
+    record.requests = requestsInOrder(folder.id).map((r) => requestRecord(r, true));
     record.children = childFolders(folder.project_id, folder.id).map((f) => folderRecord(f, true));
   }
   return record;
@@ -155,13 +155,25 @@ export function copyRequest(request, folderId, name = request.name) {
   return copy;
 }
 
-/** Copies a folder with everything in it under a new parent (null: the project's top level). */
+/**
+ * Copies a folder with everything in it under a new parent (null: the project's top
+ * level). The source subtree is read in full first: a copy placed inside its own
+ * source would otherwise be found and copied again without end.
+ */
 export function copyFolder(folder, projectId, parentId) {
-  const copy = { ...folder, id: newId(), project_id: projectId, parent_id: parentId };
-  folders().set(copy.id, copy);
-  for (const r of [...requests().values()]) if (r.folder_id === folder.id) copyRequest(r, copy.id);
-  for (const child of childFolders(folder.project_id, folder.id)) copyFolder(child, projectId, copy.id);
-  return copy;
+  const snapshot = (f) => ({
+    folder: f,
+    requests: requestsInOrder(f.id),
+    children: childFolders(f.project_id, f.id).map(snapshot),
+  });
+  const build = (node, parent) => {
+    const copy = { ...node.folder, id: newId(), project_id: projectId, parent_id: parent };
+    folders().set(copy.id, copy);
+    for (const r of node.requests) copyRequest(r, copy.id);
+    for (const child of node.children) build(child, copy.id);
+    return copy;
+  };
+  return build(snapshot(folder), parentId);
 }
 
 export function deleteProjectDeep(projectId) {
