@@ -64,10 +64,13 @@ describe("apiBridgeAdapter", () => {
     expect(typeof args.requestId).toBe("string");
   });
 
-  it("sends a call without data with a null body", async () => {
+  it("sends a call without data with a null body, each call under its own request id", async () => {
     const calls = fakeDesktop({});
-    await client().get("/userInfo");
+    await Promise.all([client().get("/userInfo"), client().get("/userInfo")]);
     expect(calls[0].args).toMatchObject({ method: "GET", body: null });
+    const uuid = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
+    expect(calls.map((c) => c.args.requestId)).toEqual([expect.stringMatching(uuid), expect.stringMatching(uuid)]);
+    expect(calls[0].args.requestId).not.toBe(calls[1].args.requestId);
   });
 
   it.each<[string, string, string, unknown]>([
