@@ -13,7 +13,7 @@ describe("error reporting", () => {
     expect(scrubUrl(input)).toBe(output);
   });
 
-  it("scrubs the URLs a request and a navigation breadcrumb carry", () => {
+  it("scrubs the URLs a request, a navigation and a console breadcrumb carry", () => {
     const fetchCrumb = scrubBreadcrumb({
       category: "fetch",
       data: { url: "https://u:p@x.test/q?key=1", method: "GET", "http.query": "?key=1" },
@@ -21,6 +21,13 @@ describe("error reporting", () => {
     expect(fetchCrumb.data).toEqual({ url: "https://x.test/q", method: "GET" });
     const nav = scrubBreadcrumb({ category: "navigation", data: { from: "kobu://app/?a=1", to: "kobu://app/login?b=2" } });
     expect(nav.data).toEqual({ from: "kobu://app/", to: "kobu://app/login" });
+    const logged = scrubBreadcrumb({
+      category: "console",
+      message: "failed https://u:p@x.test/q?key=1 3",
+      data: { arguments: ["failed", "https://u:p@x.test/q?key=1", 3], logger: "console" },
+    });
+    expect(logged.message).toBe("failed https://x.test/q 3");
+    expect(logged.data).toEqual({ arguments: ["failed", "https://x.test/q", 3], logger: "console" });
   });
 
   it("samples traces at 0.2, ignores the expected errors and propagates no trace headers", () => {

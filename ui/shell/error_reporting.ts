@@ -32,6 +32,8 @@ export function scrubBreadcrumb(breadcrumb: Breadcrumb): Breadcrumb {
     for (const key of ["url", "from", "to", "http.url"]) {
       if (key in data) data[key] = scrubValue(data[key]);
     }
+    // Console breadcrumbs carry the logged values as well as the joined message.
+    if (Array.isArray(data.arguments)) data.arguments = data.arguments.map(scrubValue);
     delete data["http.query"];
     delete data["http.fragment"];
     result.data = data;
