@@ -17,6 +17,7 @@ import {
   upsertCachedRequest,
   upsertCachedTopFolder,
 } from "./cache_updaters";
+import { findFolder } from "../workspace/tree_helpers";
 import { normaliseWorkspace } from "./normalisers";
 import { workspaceQueryKey, workspacesQueryKey } from "./query_keys";
 import type { Folder, Workspace } from "./records";
@@ -57,6 +58,16 @@ describe("tree updaters", () => {
       "new top folder appended",
       (c) => upsertCachedTopFolder(c, 5, 2, { id: "31", name: "New" }),
       { 1: [{ id: 10, req: [100, 101], kids: [{ id: 11, kids: [{ id: 12, req: [120] }] }] }, { id: 20 }], 2: [{ id: 30, req: [300] }, { id: 31 }] },
+    ],
+    [
+      "an existing top folder takes the record's children and requests, none when it has none",
+      (c) => upsertCachedTopFolder(c, 5, "1", { id: "10", name: "Renamed", requests: [{ id: 105 }] }),
+      { 1: [{ id: 10, req: [105] }, { id: 20 }], 2: [{ id: 30, req: [300] }] },
+    ],
+    [
+      "an existing child folder is replaced in place",
+      (c) => upsertCachedChildFolder(c, 5, 11, { id: 12 }),
+      { 1: [{ id: 10, req: [100, 101], kids: [{ id: 11, kids: [{ id: 12 }] }] }, { id: 20 }], 2: [{ id: 30, req: [300] }] },
     ],
     [
       "child folder under a nested parent",
@@ -223,10 +234,10 @@ describe("folder placements from live events", () => {
     ],
   ])("applyFolderPlacement: %s", (_name, placement, changed, after) => {
     const { client, read } = cached(base);
-    const renamedBefore = read()!.projects[0].folders[0].name;
     expect(applyFolderPlacement(client, 5, placement)).toBe(changed);
     expect(shapes(read())).toEqual(shapes(tree(after) as Workspace));
-    if (!changed) expect(read()!.projects[0].folders[0].name).toBe(renamedBefore);
+    // A placement that moves nothing does not rename either.
+    if (!changed) expect(findFolder(read(), placement.folderId)?.name).toBe(`F${placement.folderId}`);
   });
 
   it("with parent null and no project known anywhere changes nothing", () => {

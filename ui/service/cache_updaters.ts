@@ -2,6 +2,7 @@
 // only the tree cached under one workspace id and stores it re-normalised, so ids stay
 // numeric and requests stay sorted whatever the source of the change.
 import type { QueryClient } from "@tanstack/react-query";
+import { findFolder, sameId as same } from "../workspace/tree_helpers";
 import { mergeExample } from "./example_merge";
 import { normaliseExample, normaliseWorkspace, sortByOrder, toNumber } from "./normalisers";
 import { workspaceQueryKey, workspacesQueryKey } from "./query_keys";
@@ -27,7 +28,6 @@ import {
 type Obj = Record<string, unknown>;
 type Id = number | string;
 
-const same = (a: unknown, b: unknown) => Number(a) === Number(b);
 const projectsOf = (tree: Workspace) => (Array.isArray(tree.projects) ? tree.projects : []);
 const mapFolders = (tree: Workspace, edit: (folders: Folder[]) => Folder[]): Workspace => ({
   ...tree,
@@ -102,24 +102,11 @@ export function updateCachedRequest(
   });
 }
 
-function findFolderDeep(folders: Folder[], folderId: Id): Folder | null {
-  for (const f of folders) {
-    if (same(f.id, folderId)) return f;
-    const deeper = findFolderDeep(Array.isArray(f.children) ? f.children : [], folderId);
-    if (deeper) return deeper;
-  }
-  return null;
-}
-
 /** Rewrites the folder's order; returns the order it had before, for a rollback. */
 export function reorderCachedRequests(client: QueryClient, workspaceId: Id, folderId: Id, orderedIds: Id[]): number[] | null {
   let previous: number[] | null = null;
   updateCachedWorkspace(client, workspaceId, (tree) => {
-    let folder: Folder | null = null;
-    for (const project of projectsOf(tree)) {
-      folder = findFolderDeep(Array.isArray(project.folders) ? project.folders : [], folderId);
-      if (folder) break;
-    }
+    const folder = findFolder(tree, folderId);
     if (!folder) return tree;
     const sorted = sortByOrder(folder.requests ?? []);
     previous = sorted.map((r) => Number(r.id));

@@ -1,13 +1,12 @@
 // Pure edits of the workspace tree: folders, requests and variables. Ids are compared
 // as numbers. Callers re-normalise the result (see the cache updaters).
 import { keepCommentedText } from "../request/commented_json";
-import { hasAuth } from "../workspace/tree_helpers";
+import { hasAuth, sameId as same } from "../workspace/tree_helpers";
 import { idField, isObject, normaliseFolder, normaliseRequest, sortByOrder, toNumber } from "./normalisers";
 import type { EnvironmentVariable, Folder, Project, SavedRequest, Workspace } from "./records";
 
 type Obj = Record<string, unknown>;
 
-const same = (a: unknown, b: unknown) => Number(a) === Number(b);
 const childrenOf = (folder: Folder): Folder[] => (Array.isArray(folder.children) ? folder.children : []);
 const requestsOf = (folder: Folder): SavedRequest[] => (Array.isArray(folder.requests) ? folder.requests : []);
 const foldersOf = (project: Project): Folder[] => (Array.isArray(project.folders) ? project.folders : []);
