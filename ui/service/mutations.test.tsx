@@ -204,6 +204,93 @@ describe("what each mutation does to the cache", () => {
     expect(client.getQueryState(exampleQueryKey(12, 70))).toBeUndefined();
   });
 
+  // Project 1 of the seeded tree: [folder id, [[request id, example ids]], child folder ids].
+  const outline = () =>
+    cachedTree().projects[0].folders.map((f) => [
+      f.id,
+      f.requests.map((r) => [r.id, r.examples.map((e) => e.id)]),
+      f.children.map((c) => c.id),
+    ]);
+  const nested = {
+    id: 5,
+    projects: [{ id: 1, folders: [{ id: 10, requests: [{ id: 12, examples: [{ id: 70 }] }], children: [{ id: 11 }] }, { id: 20 }] }],
+  };
+
+  it.each<[string, () => { mutateAsync: (a: never) => Promise<unknown> }, unknown, unknown, string, unknown[]]>([
+    [
+      "a created folder joins its project",
+      () => m.useCreateFolder(5),
+      { projectId: 1, name: "F" },
+      { status: true, data: { folder: { id: "30", name: "F" } } },
+      "POST /project/1/folders",
+      [[10, [[12, [70]]], [11]], [20, [], []], [30, [], []]],
+    ],
+    [
+      "a created child folder goes under its parent",
+      () => m.useCreateChildFolder(5),
+      { folderId: 20, name: "C" },
+      { status: true, data: { id: 31, name: "C" } },
+      "POST /folder/20/children",
+      [[10, [[12, [70]]], [11]], [20, [], [31]]],
+    ],
+    [
+      "a deleted child folder leaves its parent",
+      () => m.useDeleteChildFolder(5),
+      { folderId: 10, childId: 11 },
+      { status: true },
+      "DELETE /folder/10/children/11",
+      [[10, [[12, [70]]], []], [20, [], []]],
+    ],
+    [
+      "a deleted top folder leaves its project",
+      () => m.useDeleteFolder(5),
+      { projectId: 1, folderId: 20 },
+      { status: true },
+      "DELETE /project/1/folders/20",
+      [[10, [[12, [70]]], [11]]],
+    ],
+    [
+      "a deleted request leaves its folder",
+      () => m.useDeleteRequest(5),
+      { folderId: 10, requestId: 12 },
+      { status: true },
+      "DELETE /folder/10/requests/12",
+      [[10, [], [11]], [20, [], []]],
+    ],
+    [
+      "a created example joins its request",
+      () => m.useCreateExample(5),
+      { requestId: 12, name: "N" },
+      { data: { id: 71, name: "N" } },
+      "POST /request/12/examples",
+      [[10, [[12, [70, 71]]], [11]], [20, [], []]],
+    ],
+    [
+      "a duplicated example joins the request",
+      () => m.useDuplicateExample(5),
+      { requestId: 12, exampleId: 70, name: "Copy", request_id: 12 },
+      { data: { example: { id: 72, name: "Copy" } } },
+      "POST /request/12/examples/70/duplicate",
+      [[10, [[12, [70, 72]]], [11]], [20, [], []]],
+    ],
+  ])("%s", async (_name, hook, arg, answer, call, after) => {
+    seed(workspaceQueryKey(5), normaliseWorkspace(nested));
+    serve(() => ({ status: 200, data: answer }));
+    await run(hook, arg as never);
+    expect(calls.map((c) => `${c.method} ${c.url}`)).toEqual([call]);
+    expect(outline()).toEqual(after);
+    expect(invalidated(workspaceQueryKey(5))).toBe(false);
+  });
+
+  it("exporting a project resolves to the export object and changes nothing", async () => {
+    const exported = { info: { name: "Shop" }, item: [] };
+    serve(() => ({ status: 200, data: exported }));
+    const before = cachedTree();
+    expect(await run(() => m.useExportProject(5), 1)).toEqual(exported);
+    expect(calls.map((c) => `${c.method} ${c.url}`)).toEqual(["GET /workspace/5/projects/1/export"]);
+    expect(cachedTree()).toBe(before);
+  });
+
   it.each<[string, () => { mutateAsync: (a: never) => Promise<unknown> }, unknown, (readonly unknown[])[]]>([
     ["create project refreshes the tree", () => m.useCreateProject(5), { name: "P", color: "#f00" }, [workspaceQueryKey(5)]],
     ["rename project refreshes the tree", () => m.useUpdateProject(5), { projectId: 1, name: "Q" }, [workspaceQueryKey(5)]],
@@ -212,9 +299,17 @@ describe("what each mutation does to the cache", () => {
     ["child folder rename refreshes the tree", () => m.useUpdateChildFolder(5), { folderId: 10, childId: 11, name: "N" }, [workspaceQueryKey(5)]],
     ["folder move leaves the tree to its live event", () => m.useUpdateFolder(5), { projectId: 1, folderId: 10, parent_id: 20, project_id: 1 }, []],
     ["duplicate folder refreshes the tree", () => m.useDuplicateFolder(5), { projectId: 1, folderId: 10, parent_id: null }, [workspaceQueryKey(5)]],
+    ["duplicate child folder refreshes the tree", () => m.useDuplicateChildFolder(5), { folderId: 10, childId: 11, parent_id: 20 }, [workspaceQueryKey(5)]],
+    ["a request copy without a carried record refreshes the tree", () => m.useDuplicateRequest(5), { folderId: 10, requestId: 12, folder_id: 20 }, [workspaceQueryKey(5)]],
+    ["an example copy without a carried record refreshes the tree", () => m.useDuplicateExample(5), { requestId: 12, exampleId: 70, name: "C", request_id: 12 }, [workspaceQueryKey(5)]],
+    ["an import refreshes the tree", () => m.useImportCollection(5), { info: { name: "I" }, item: [] }, [workspaceQueryKey(5)]],
     ["variables refresh the tree", () => m.useDeleteEnvironmentVariable(5, 1), 3, [workspaceQueryKey(5)]],
     ["invitations refresh the workspace's invitations", () => m.useInviteMember(5), { mobile: "0912" }, [workspaceInvitationsQueryKey(5)]],
+    ["a new workspace refreshes the list", () => m.useCreateWorkspace(), { name: "W" }, [workspacesQueryKey]],
     ["workspace rename refreshes the list", () => m.useUpdateWorkspace(), { id: 5, name: "W" }, [workspacesQueryKey]],
+    ["a deleted workspace refreshes the list", () => m.useDeleteWorkspace(), 5, [workspacesQueryKey]],
+    ["a revoked invitation refreshes the workspace's invitations", () => m.useRevokeInvitation(5), 3, [workspaceInvitationsQueryKey(5)]],
+    ["a referral changes nothing", () => m.useApplyReferral(), { mobile: "0912", referral_code: "FRIEND" }, []],
     ["an invitation answer refreshes both lists", () => m.useRespondToInvitation(), { invitationId: 2, status: "accepted" }, [myInvitationsQueryKey, workspacesQueryKey]],
   ])("%s", async (_name, hook, arg, keys) => {
     const all = [workspaceQueryKey(5), workspaceInvitationsQueryKey(5), workspacesQueryKey, myInvitationsQueryKey];
