@@ -25,9 +25,10 @@ const char* default_title(MenuItemKind kind) {
   return "";
 }
 
-// The platform's standard key equivalents, shown beside the items. They are not bound
-// as accelerators: the web view performs them itself, after the page's own handlers.
-void show_key(GtkWidget* item, MenuItemKind kind) {
+// The platform's standard key equivalents, shown beside the items. Only Quit is bound as
+// an accelerator: the editing keys are the web view's own, and binding them on the
+// window would take them from the page's handlers before the web view sees them.
+void show_key(GtkWidget* item, MenuItemKind kind, GtkAccelGroup* accelerators) {
   guint key = 0;
   GdkModifierType mods = GDK_CONTROL_MASK;
   switch (kind) {
@@ -42,6 +43,10 @@ void show_key(GtkWidget* item, MenuItemKind kind) {
     case MenuItemKind::Paste: key = GDK_KEY_v; break;
     case MenuItemKind::SelectAll: key = GDK_KEY_a; break;
     default: return;
+  }
+  if (kind == MenuItemKind::Quit && accelerators) {
+    gtk_widget_add_accelerator(item, "activate", accelerators, key, mods, GTK_ACCEL_VISIBLE);
+    return;
   }
   GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
   if (GTK_IS_ACCEL_LABEL(label)) gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, mods);
@@ -87,7 +92,7 @@ GtkWidget* GtkShell::build_menu_bar(const Menu& menu, GtkWebWindow& window) {
       }
       const char* title = item.title.empty() ? default_title(item.kind) : item.title.c_str();
       GtkWidget* entry = gtk_menu_item_new_with_label(title);
-      show_key(entry, item.kind);
+      show_key(entry, item.kind, window.accelerators());
       auto* action = new ItemAction{this, &window, item.kind};
       g_signal_connect_data(entry, "activate", G_CALLBACK(activate), action,
                             [](gpointer data, GClosure*) { delete static_cast<ItemAction*>(data); },

@@ -40,6 +40,7 @@ class GtkWebWindow : public Window {
   void load();
   void set_menu_bar(GtkWidget* menu_bar);
   GtkWidget* menu_bar() const { return menu_bar_; }
+  GtkAccelGroup* accelerators() const { return accelerators_; }
   WebKitWebView* view() const { return view_; }
   const std::shared_ptr<PageState>& page() const { return page_; }
   void deliver(const std::string& script);
@@ -60,6 +61,7 @@ class GtkWebWindow : public Window {
   GtkWidget* window_ = nullptr;
   GtkWidget* box_ = nullptr;
   GtkWidget* menu_bar_ = nullptr;
+  GtkAccelGroup* accelerators_ = nullptr;
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
   std::shared_ptr<PageState> page_;

@@ -148,6 +148,8 @@ GtkWebWindow::GtkWebWindow(GtkShell& shell, const WindowConfig& config)
     g_object_unref(icon);
     g_bytes_unref(pixels);
   }
+  accelerators_ = gtk_accel_group_new();
+  gtk_window_add_accel_group(GTK_WINDOW(window_), accelerators_);
   box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(window_), box_);
   gtk_box_pack_end(GTK_BOX(box_), GTK_WIDGET(view_), TRUE, TRUE, 0);
@@ -165,6 +167,7 @@ GtkWebWindow::GtkWebWindow(GtkShell& shell, const WindowConfig& config)
 GtkWebWindow::~GtkWebWindow() {
   page_->view = nullptr;
   if (content_) g_object_unref(content_);
+  if (accelerators_) g_object_unref(accelerators_);
 }
 
 void GtkWebWindow::load() {
@@ -189,6 +192,7 @@ void GtkWebWindow::apply_geometry() {
 }
 
 void GtkWebWindow::set_menu_bar(GtkWidget* menu_bar) {
+  // The old items' accelerators go with them.
   if (menu_bar_) gtk_widget_destroy(menu_bar_);
   menu_bar_ = menu_bar;
   gtk_box_pack_start(GTK_BOX(box_), menu_bar_, FALSE, FALSE, 0);

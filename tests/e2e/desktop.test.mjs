@@ -2,7 +2,7 @@
 // page, the page-side commands, and how the process ends.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import http from "node:http";
 import { tmpdir } from "node:os";
@@ -18,6 +18,12 @@ import {
 
 const repo = path.resolve(import.meta.dirname, "../..");
 const KOBU_BIN = process.env.KOBU_BIN ?? path.join(repo, "build/host/kobu");
+const PRESS_KEYS = path.join(path.dirname(path.dirname(KOBU_BIN)), "tests/unit/shell/kobu_press_keys");
+
+// Real key presses on the X display, over the web view (the window sits at the origin).
+function pressKeys(...combos) {
+  execFileSync(PRESS_KEYS, ["640", "400", ...combos]);
+}
 
 function freshEnv(dir = mkdtempSync(path.join(tmpdir(), "kobu-desktop-"))) {
   const env = {
@@ -223,6 +229,26 @@ describe("desktop window", () => {
     }
   });
 
+  it("leaves the editing keys to the page and the web view", async () => {
+    await app.session.execute(`
+      const input = document.createElement("input");
+      input.id = "e2e-keys";
+      input.value = "select me";
+      document.body.appendChild(input);
+      window.__keys = [];
+      input.addEventListener("keydown", (e) => window.__keys.push((e.ctrlKey ? "ctrl+" : "") + e.key));
+      input.focus();
+      input.setSelectionRange(0, 0);`);
+    pressKeys("ctrl+a");
+    const seen = await waitFor(() =>
+      app.session.execute(`const i = document.getElementById("e2e-keys");
+        return window.__keys.includes("ctrl+a") && [window.__keys, i.selectionStart, i.selectionEnd];`),
+    );
+    await app.session.execute("document.getElementById('e2e-keys').remove()");
+    assert.ok(seen, "the page saw Ctrl+A");
+    assert.deepEqual(seen.slice(1), [0, 9], "and the web view selected all");
+  });
+
   it("refuses to navigate away from the embedded origin", async () => {
     let hits = 0;
     const server = http.createServer((req, res) => {
@@ -304,7 +330,13 @@ describe("desktop process lifetime", () => {
   });
 
   // Started directly, so that the exit code can be seen.
-  for (const [how, signal] of [["\"Quit Kobu\"", "SIGUSR1"], ["SIGTERM", "SIGTERM"], ["SIGINT", "SIGINT"]]) {
+  const enders = [
+    ["\"Quit Kobu\"", () => "SIGUSR1"],
+    ["Ctrl+Q", () => pressKeys("ctrl+q")],
+    ["SIGTERM", () => "SIGTERM"],
+    ["SIGINT", () => "SIGINT"],
+  ];
+  for (const [how, end] of enders) {
     it(`ends with code 0 on ${how}`, async () => {
       const { dir, env } = freshEnv();
       const child = spawn(KOBU_BIN, [], { env, stdio: ["ignore", "ignore", "pipe"] });
@@ -313,7 +345,8 @@ describe("desktop process lifetime", () => {
         // A test build writes its report once start-up is done.
         const ready = await waitFor(() => existsSync(env.KOBU_TEST_REPORT), 15000);
         assert.ok(ready, "the window came up");
-        child.kill(signal);
+        const signal = end();
+        if (signal) child.kill(signal);
         assert.deepEqual(await ended, { code: 0, sig: null });
       } finally {
         child.kill("SIGKILL");
