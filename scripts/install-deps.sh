@@ -8,7 +8,7 @@ APT_PACKAGES=(
   build-essential cmake pkg-config git ca-certificates
   libgtk-3-dev libwebkit2gtk-4.1-dev gsettings-desktop-schemas
   libcurl4-openssl-dev nlohmann-json3-dev libbrotli-dev libicu-dev libssl-dev
-  libsecret-1-dev libgtest-dev libgmock-dev
+  libsecret-1-dev libgtest-dev libgmock-dev libx11-dev libxtst-dev
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
   webkit2gtk-driver chromium
   tinyproxy microsocks minisign xdotool
