@@ -121,6 +121,9 @@ describe("stand-in workspace content", () => {
     const other = (await owner.post(`/project/${t.project.id}/folders`, { name: "Other" })).body.data;
     assert.equal((await owner.delete(`/folder/${other.id}/requests/${t.request.id}`)).status, 404);
     assert.equal((await owner.delete(`/project/${t.project.id}/folders/${t.child.id}`)).status, 404);
+    const second = (await owner.post("/workspaces", { name: "Second" })).body.data;
+    assert.equal((await owner.patch(`/workspace/${second.id}/projects/${t.project.id}`, { name: "x" })).status, 404);
+    assert.equal((await owner.get(`/workspace/${second.id}/projects/${t.project.id}/export`)).status, 404);
     assert.equal((await owner.patch(`/folder/${t.child.id}/requests/${t.request.id}`, { folder_id: 999999 })).status, 404);
     assert.equal((await stranger.get("/workspaces")).body.data.workspaces.length, 0);
   });

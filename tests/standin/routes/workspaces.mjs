@@ -1,6 +1,6 @@
 // Workspaces, their projects, collection import and project export.
 
-import { invalid, ok } from "../lib/http.mjs";
+import { invalid, notFound, ok } from "../lib/http.mjs";
 import { newId, state } from "../lib/state.mjs";
 import {
   blank,
@@ -22,7 +22,7 @@ import {
 function projectInWorkspace(user, workspaceId, projectId) {
   const found = projectOf(user, projectId);
   if (found.reply) return found;
-  if (found.workspaceId !== workspaceId) return { reply: { status: 404, body: { status: false, message: "Not found.", data: null } } };
+  if (found.workspaceId !== workspaceId) return { reply: notFound() };
   return found;
 }
 
