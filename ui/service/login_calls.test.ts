@@ -36,6 +36,11 @@ describe("readLoginResult", () => {
       { status: false, errors: { cellphone: "C", phone: ["P1", "P2"] } },
       { fieldErrors: { mobile: "P1\nP2\nC" } },
     ],
+    [
+      "code, otp and verification_code texts gathered in key order",
+      { status: false, errors: { verification_code: "V", code: "C", otp: "O" } },
+      { fieldErrors: { code: "C\nO\nV" } },
+    ],
     ["field errors kept when errors say nothing", { fieldErrors: { mobile: "Too short", code: "" } }, { fieldErrors: { mobile: "Too short" } }],
     ["token at top level goes into data", { status: true, access_token: " abc " }, { data: { token: "abc" } }],
     ["data copied with the picked token", { status: true, data: { is_new: true, member_token: "t" } }, { data: { is_new: true, member_token: "t", token: "t" } }],

@@ -102,6 +102,16 @@ describe("tree normalisers", () => {
     expect(project.folders[0].requests[0]).toMatchObject({ id: 4, order: 0, examples: [] });
   });
 
+  it.each<[string, unknown, unknown[]]>([
+    ["folders", { folders: [{ id: 1 }] }, [1]],
+    ["folder", { folder: [{ id: 2 }] }, [2]],
+    ["collections", { collections: [{ id: 3 }] }, [3]],
+    ["folders null falls through to folder", { folders: null, folder: [{ id: 4 }] }, [4]],
+    ["folder takes precedence over collections", { folder: [{ id: 5 }], collections: [{ id: 6 }] }, [5]],
+  ])("project folders from %s", (_name, raw, ids) => {
+    expect(normaliseProject(raw).folders.map((f) => f.id)).toEqual(ids);
+  });
+
   it("gives lists that are not lists as empty", () => {
     expect(normaliseProject({ folders: "nope", environments: 3 })).toMatchObject({ folders: [], environments: [], name: "" });
   });
