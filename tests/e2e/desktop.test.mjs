@@ -3,7 +3,7 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import http from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -25,6 +25,13 @@ function pressKeys(...combos) {
   execFileSync(PRESS_KEYS, ["640", "400", ...combos]);
 }
 
+// WebKit's helper processes may still write for a moment after the executable ended.
+async function removeRunDir(dir) {
+  rmSync(dir, { recursive: true, force: true });
+  await sleep(1000);
+  rmSync(dir, { recursive: true, force: true });
+}
+
 function freshEnv(dir = mkdtempSync(path.join(tmpdir(), "kobu-desktop-"))) {
   const env = {
     ...process.env,
@@ -35,9 +42,11 @@ function freshEnv(dir = mkdtempSync(path.join(tmpdir(), "kobu-desktop-"))) {
 }
 
 // One executable started by WebDriver, with its own data directory.
-async function launch(reuseDir) {
-  const { dir, env } = freshEnv(reuseDir);
-  const driver = await startDriver({ env });
+async function launch(reuseDir, adjust = (env) => env) {
+  const fresh = freshEnv(reuseDir);
+  const { dir } = fresh;
+  const env = adjust(fresh.env, dir);
+  const driver = await startDriver({ env, cwd: dir });
   let session;
   try {
     session = await Session.create(driver.base, KOBU_BIN);
@@ -70,7 +79,7 @@ async function launch(reuseDir) {
       if (processAlive(pid)) process.kill(pid, "SIGTERM");
       await waitFor(() => !processAlive(pid), 5000);
       driver.child.kill();
-      if (!keep) rmSync(dir, { recursive: true, force: true });
+      if (!keep) await removeRunDir(dir);
     },
   };
 }
@@ -306,6 +315,25 @@ describe("desktop process lifetime", () => {
     }
   });
 
+  it("keeps its data files in the temporary directory when there is no home", async () => {
+    // Relative values cannot name a data directory; the run's directory is the cwd, so
+    // whatever else reads them stays inside it.
+    const app = await launch(undefined, (env, dir) => {
+      mkdirSync(path.join(dir, "tmp"));
+      return { ...env, HOME: "no-home", XDG_DATA_HOME: "no-data-home", TMPDIR: path.join(dir, "tmp") };
+    });
+    try {
+      assert.deepEqual(await invoke(app.session, "set_response_display_cmd", { key: "tab:t", entry }), {
+        ok: true,
+        value: null,
+      });
+      const file = path.join(app.env.TMPDIR, "kobu-response_display.json");
+      assert.equal(statSync(file).mode & 0o777, 0o600);
+    } finally {
+      await app.stop();
+    }
+  });
+
   it("keeps the page's web storage from one run to the next", async () => {
     const first = await launch();
     await first.session.execute("localStorage.setItem('kobu-e2e-probe', 'kept')");
@@ -350,7 +378,7 @@ describe("desktop process lifetime", () => {
         assert.deepEqual(await ended, { code: 0, sig: null });
       } finally {
         child.kill("SIGKILL");
-        rmSync(dir, { recursive: true, force: true });
+        await removeRunDir(dir);
       }
     });
   }

@@ -25,10 +25,11 @@ export class WebDriverError extends Error {
 }
 
 // Starts WebKitWebDriver on a free loopback port; resolves once it answers /status.
-export async function startDriver({ driver = "WebKitWebDriver", env = process.env } = {}) {
+export async function startDriver({ driver = "WebKitWebDriver", env = process.env, cwd } = {}) {
   const port = await freePort();
   const child = spawn(driver, [`--port=${port}`, "--host=127.0.0.1"], {
     env,
+    cwd,
     stdio: ["ignore", "pipe", "pipe"],
   });
   let output = "";
