@@ -59,7 +59,9 @@ void create_private_parents(const std::filesystem::path& file) {
 }
 
 std::optional<std::string> read_private_file(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO planted under the name must not hold the open (and the main
+  // thread) until someone writes to it; the regular-file check below then refuses it.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> result;
   if (owned_regular(fd)) {
@@ -96,7 +98,8 @@ bool replace_private_file(const std::filesystem::path& file, std::string_view co
 }
 
 bool append_private_file(const std::filesystem::path& file, std::string_view bytes) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd =
+      ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   bool ok = false;
   if (owned_regular(fd)) {
