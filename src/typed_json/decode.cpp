@@ -1,21 +1,12 @@
 // Scalar decoders and the record reader, with the decoder's mismatch texts.
-#include <charconv>
 #include <cstdio>
 #include <limits>
 
+#include "src/typed_json/compact_writer.h"
 #include "src/typed_json/typed_json.h"
 
 namespace kobu::typed_json {
 namespace {
-
-std::string format_float(double f) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  std::string s(buf, res.ptr);
-  // Written like a float, never like an integer.
-  if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
-  return s;
-}
 
 std::string quote(std::string_view s) {
   std::string out = "\"";
@@ -64,7 +55,7 @@ std::string describe(const Value& v) {
     case Value::Kind::boolean: return std::string("boolean `") + (v.boolean ? "true" : "false") + "`";
     case Value::Kind::negative: return "integer `" + std::to_string(v.negative) + "`";
     case Value::Kind::unsigned_int: return "integer `" + std::to_string(v.unsigned_int) + "`";
-    case Value::Kind::floating: return "floating point `" + format_float(v.floating) + "`";
+    case Value::Kind::floating: return "floating point `" + format_double(v.floating) + "`";
     case Value::Kind::string: return "string " + quote(v.string);
     case Value::Kind::array: return "sequence";
     case Value::Kind::object: return "map";

@@ -1,6 +1,7 @@
 // Builds a Value tree from JSON text with nlohmann's SAX parser, which keeps number
 // kinds apart and lets repeated object keys through for the record readers to judge.
-#include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -115,16 +116,19 @@ class Builder final : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
 
+  // Indexed by key, so that a large object (a page's header map, say) stays linear.
   static void collapse(Value& obj) {
     std::vector<std::pair<std::string, Value>> kept;
     kept.reserve(obj.object.size());
+    std::unordered_map<std::string_view, std::size_t> position;
+    position.reserve(obj.object.size());
     for (auto& member : obj.object) {
-      auto same = std::find_if(kept.begin(), kept.end(),
-                               [&](const auto& k) { return k.first == member.first; });
-      if (same == kept.end()) {
-        kept.push_back(std::move(member));
+      // Keys stay in obj.object, which is not touched until the loop ends.
+      auto [at, fresh] = position.try_emplace(member.first, kept.size());
+      if (fresh) {
+        kept.emplace_back(member.first, std::move(member.second));
       } else {
-        same->second = std::move(member.second);
+        kept[at->second].second = std::move(member.second);
       }
     }
     obj.object = std::move(kept);
