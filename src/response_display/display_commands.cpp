@@ -48,7 +48,14 @@ void promote_key(std::vector<std::string>& order, const std::string& key) {
 
 CommandOutcome load_response_display_store(const std::filesystem::path* store_path, StoreLock& lock) {
   DisplayStore store;
-  if (store_path != nullptr) lock.run([&] { store = read_store(*store_path); });
+  if (store_path != nullptr) {
+    try {
+      lock.run([&] { store = read_store(*store_path); });
+    } catch (...) {
+      // The lock is poisoned now; a reading command still answers its default.
+      store = DisplayStore{};
+    }
+  }
   return CommandOutcome::json(compact(snapshot_json(store.order, store.entries)));
 }
 
@@ -56,11 +63,15 @@ CommandOutcome get_response_display(const std::filesystem::path* store_path, Sto
                                     const std::string& key) {
   std::optional<ResponseDisplayEntry> found;
   if (store_path != nullptr) {
-    lock.run([&] {
-      DisplayStore store = read_store(*store_path);
-      auto it = store.entries.find(key);
-      if (it != store.entries.end()) found = std::move(it->second);
-    });
+    try {
+      lock.run([&] {
+        DisplayStore store = read_store(*store_path);
+        auto it = store.entries.find(key);
+        if (it != store.entries.end()) found = std::move(it->second);
+      });
+    } catch (...) {
+      found.reset();
+    }
   }
   if (!found) return CommandOutcome::null();
   return CommandOutcome::json(compact(to_json(*found)));
