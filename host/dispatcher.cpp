@@ -66,7 +66,7 @@ class Args {
   template <class T>
   T required(const std::string& key) {
     const Value* v = lookup(key);
-    if (v == nullptr) throw Refusal{prefix(key) + "command " + call_.name + " missing required key " + key};
+    if (v == nullptr) throw missing(key);
     return read<T>(key, *v);
   }
 
@@ -79,7 +79,7 @@ class Args {
 
   std::shared_ptr<ChannelSink> channel(const std::string& key) {
     const Value* v = lookup(key);
-    if (v == nullptr) throw Refusal{prefix(key) + "command " + call_.name + " missing required key " + key};
+    if (v == nullptr) throw missing(key);
     try {
       if (v->kind != Value::Kind::string) typed_json::fail_type(*v, "a channel reference");
       std::shared_ptr<ChannelSink> sink = call_.open_channel ? call_.open_channel(v->string) : nullptr;
@@ -93,6 +93,9 @@ class Args {
  private:
   std::string prefix(const std::string& key) const {
     return "invalid args `" + key + "` for command `" + call_.name + "`: ";
+  }
+  Refusal missing(const std::string& key) const {
+    return Refusal{prefix(key) + "command " + call_.name + " missing required key " + key};
   }
 
   const Value* lookup(const std::string& key) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/dispatcher.h"
+#include "src/request_log/log_user.h"
 
 namespace fs = std::filesystem;
 using namespace kobu;
@@ -306,4 +307,34 @@ TEST_F(DispatcherTest, UnreadableArgumentTextIsRefused) {
   EXPECT_FALSE(got->ok);
   EXPECT_EQ(got->text.rfind("invalid args for command `touch_response_display_cmd`: ", 0), 0u) << got->text;
   EXPECT_FALSE(fs::exists(store));
+}
+
+// The log user is replaced whole by each call: a value not given becomes none, an
+// empty text stays an empty text.
+TEST_F(DispatcherTest, LogUserReplacedWhole) {
+  using Opt = std::optional<std::string>;
+  struct Case {
+    std::string args;
+    Opt id, label;
+  };
+  const std::vector<Case> cases = {
+      {R"({"userId":"m1","userLabel":"Ann"})", "m1", "Ann"},
+      {R"({"userLabel":"only"})", std::nullopt, "only"},
+      {R"({"userId":"m2"})", "m2", std::nullopt},
+      {"{}", std::nullopt, std::nullopt},
+      {R"({"userId":" m3 ","userLabel":""})", " m3 ", ""},
+      {R"({"userId":null,"userLabel":null})", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto got = call("set_request_log_user_cmd", c.args);
+    ASSERT_TRUE(got && got->ok) << c.args;
+    EXPECT_EQ(got->text, "null");
+    const request_log::RequestLogUser user = request_log::current_log_user();
+    EXPECT_EQ(user.user_id, c.id) << c.args;
+    EXPECT_EQ(user.user_label, c.label) << c.args;
+  }
+  // A refused call changes nothing.
+  ASSERT_TRUE(call("set_request_log_user_cmd", R"({"userId":"kept"})")->ok);
+  EXPECT_FALSE(call("set_request_log_user_cmd", R"({"userId":"x","userLabel":1})")->ok);
+  EXPECT_EQ(request_log::current_log_user().user_id, Opt("kept"));
 }
