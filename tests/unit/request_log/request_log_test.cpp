@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "src/request_log/log_commands.h"
 #include "src/request_log/log_entry.h"
 #include "src/request_log/log_file.h"
+#include "src/typed_json/compact_writer.h"
 
 namespace fs = std::filesystem;
 using namespace kobu::request_log;
@@ -130,17 +132,19 @@ TEST_F(RequestLogTest, UnsetPathWritesAndReadsNothing) {
 }
 
 TEST_F(RequestLogTest, FileAboveFiveMebibytesStartsAgain) {
-  const std::string new_line = kobu::request_log::to_json(sample_entry()).dump() + "\n";
+  // One entry with a fixed time stamp, so that its line is known to the byte.
+  RequestLogEntry entry = sample_entry();
+  entry.timestamp_utc = "2025-03-01T09:05:07.123+00:00";
+  const std::string new_line = kobu::typed_json::write_compact(to_json(entry)) + "\n";
   for (const std::size_t size : {std::size_t{5242880}, std::size_t{5242881}}) {
     const std::string filler(size, 'x');
     write_file(path, filler);
-    append_request_log_at(path, sample_entry());
+    append_request_log_at(path, entry);
     const std::string after = read_file(path);
     if (size == MAX_REQUEST_LOG_BYTES) {
-      EXPECT_EQ(after.size(), size + new_line.size());
-      EXPECT_EQ(after.substr(0, size), filler);
+      EXPECT_TRUE(after == filler + new_line) << "a file of exactly the limit is kept";
     } else {
-      EXPECT_EQ(after.size(), new_line.size());
+      EXPECT_EQ(after, new_line);
     }
   }
 }
@@ -206,4 +210,39 @@ TEST_F(RequestLogTest, ClearDeletesTheFile) {
   const CommandOutcome refused = clear_request_logs(&path);
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.text, "Is a directory (os error 21)");
+}
+
+// A log in a directory the user may not write to: the delete is refused with the
+// permission error. Run in a child without root rights, which would bypass the check.
+TEST_F(RequestLogTest, ClearWithoutPermissionAnswersTheSystemText) {
+  const fs::path locked = dir / "locked";
+  fs::create_directory(locked);
+  const fs::path file = locked / "request_logs.jsonl";
+  write_file(file, line("one") + "\n");
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(out[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    const CommandOutcome o = clear_request_logs(&file);
+    const std::string text = (o.ok ? "ok:" : "error:") + o.text;
+    (void)!::write(out[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(text, "error:Permission denied (os error 13)");
+  EXPECT_TRUE(fs::exists(file));
+  ::chmod(locked.c_str(), 0755);
 }

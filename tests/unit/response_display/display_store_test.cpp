@@ -72,17 +72,31 @@ bool is_fresh(const DisplayStore& s) { return s.day == today_key() && s.order.em
 
 }  // namespace
 
-TEST(DisplayDay, TodayKeyIsZeroPaddedLocalDate) {
-  const std::string key = today_key();
-  ASSERT_EQ(key.size(), 10u) << key;
-  EXPECT_EQ(key[4], '-');
-  EXPECT_EQ(key[7], '-');
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char expected[48];
-  std::snprintf(expected, sizeof expected, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  EXPECT_EQ(key, expected);
+// The day is the local one: zones fourteen hours ahead of and twelve behind UTC are
+// always on different dates, and each key is that zone's date, zero-padded.
+TEST(DisplayDay, TodayKeyIsTheLocalDate) {
+  std::vector<std::string> keys;
+  for (const auto& [tz, offset_hours] : {std::pair{"AAA-14", 14}, std::pair{"BBB+12", -12}}) {
+    ASSERT_EQ(::setenv("TZ", tz, 1), 0);
+    ::tzset();
+    const std::time_t before = std::time(nullptr);
+    const std::string key = today_key();
+    const std::time_t after = std::time(nullptr);
+    std::vector<std::string> expected;
+    for (std::time_t t : {before, after}) {
+      const std::time_t shifted = t + offset_hours * 3600;
+      std::tm utc{};
+      gmtime_r(&shifted, &utc);
+      char buf[48];
+      std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+      expected.push_back(buf);
+    }
+    EXPECT_TRUE(key == expected[0] || key == expected[1]) << tz << ": " << key << " vs " << expected[0];
+    keys.push_back(key);
+  }
+  EXPECT_NE(keys[0], keys[1]);
+  ::unsetenv("TZ");
+  ::tzset();
 }
 
 TEST_F(DisplayStoreTest, UnreadableFilesReadAsFreshStoreAndStayUntouched) {
@@ -152,6 +166,14 @@ TEST_F(DisplayStoreTest, ReadsTodaysStoreAsWritten) {
   EXPECT_EQ(r.size_bytes, 18446744073709551615ull);
   EXPECT_EQ(r.headers.at("h"), "2");
   EXPECT_EQ(read_file(path), text);
+
+  // The next write keeps only the store's own members.
+  ASSERT_TRUE(touch_response_display(&path, lock, "a").ok);
+  const std::string written = read_file(path);
+  EXPECT_EQ(written.rfind(R"({"day":")" + today_key() + R"(","order":["k0",)", 0), 0u) << written.substr(0, 80);
+  EXPECT_EQ(written.find("version"), std::string::npos);
+  EXPECT_EQ(written.find("extra"), std::string::npos);
+  EXPECT_EQ(stored().order.back(), "a");
 }
 
 TEST_F(DisplayStoreTest, WritesCompactLayoutWithPrivateModes) {
