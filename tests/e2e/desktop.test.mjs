@@ -348,6 +348,20 @@ describe("desktop process lifetime", () => {
     }
   });
 
+  it("starts again in place when the page asks to restart", async () => {
+    const app = await launch();
+    try {
+      rmSync(app.env.KOBU_TEST_REPORT, { force: true });
+      // The answer may be lost with the old page; the new start writes the report again.
+      await invoke(app.session, "process.restart").catch(() => {});
+      assert.ok(await waitFor(() => existsSync(app.env.KOBU_TEST_REPORT), 15000), "came back");
+      assert.ok(processAlive(app.pid), "the same process");
+      assert.equal(JSON.parse(readFileSync(app.env.KOBU_TEST_REPORT, "utf8")).title, "kobu");
+    } finally {
+      await app.stop();
+    }
+  });
+
   it("ends when the page asks to exit with a code", async () => {
     const app = await launch();
     try {
