@@ -16,7 +16,7 @@ import {
   workspacesQueryKey,
 } from "./query_keys";
 import type { Workspace } from "./records";
-import { fakeService, type Handler, type SeenCall } from "./testing/fake_service";
+import { fakeService, type Answer, type Handler, type SeenCall } from "./testing/fake_service";
 
 let restore = () => {};
 let calls: SeenCall[] = [];
@@ -319,6 +319,23 @@ describe("what each mutation does to the cache", () => {
     const expectInvalid = (key: readonly unknown[]) =>
       keys.some((k) => JSON.stringify(key.slice(0, k.length)) === JSON.stringify(k));
     expect(all.map(invalidated)).toEqual(all.map(expectInvalid));
+  });
+
+  it("a mutation that ends after a workspace switch edits the tree it was started for", async () => {
+    seed(workspaceQueryKey(6), normaliseWorkspace({ ...tree, id: 6 }));
+    let answer = (_: Answer) => {};
+    serve(() => new Promise<Answer>((resolve) => (answer = resolve)));
+    const { result, rerender } = renderHook(({ id }) => m.useDeleteFolder(id), { wrapper, initialProps: { id: 5 } });
+    let done: Promise<unknown> = Promise.resolve();
+    act(() => void (done = result.current.mutateAsync({ projectId: 1, folderId: 20 })));
+    await waitFor(() => expect(calls).toHaveLength(1));
+    rerender({ id: 6 });
+    await act(async () => {
+      answer(ok());
+      await done;
+    });
+    const folderIds = (id: number) => client.getQueryData<Workspace>(workspaceQueryKey(id))!.projects[0].folders.map((f) => f.id);
+    expect([folderIds(5), folderIds(6)]).toEqual([[10], [10, 20]]);
   });
 
   it("a failed mutation changes nothing and surfaces the service's text", async () => {

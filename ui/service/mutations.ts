@@ -50,18 +50,24 @@ const refreshTree = (client: QueryClient, workspaceId: Id): void => {
   client.invalidateQueries({ queryKey: workspaceQueryKey(workspaceId) }).catch(() => undefined);
 };
 
-/** A mutation whose cache effect runs only when the hook knows its workspace. */
+/**
+ * A mutation whose cache effect runs only when the hook knows its workspace. The id is
+ * taken when the call starts: a pending mutation is handed the options of later renders,
+ * so one that ends after a workspace switch would otherwise edit the new workspace.
+ */
 function useTreeMutation<A, R>(
   workspaceId: MaybeId,
   call: (arg: A) => Promise<R>,
   effect?: (client: QueryClient, workspaceId: Id, answer: R, arg: A) => unknown,
 ) {
   const client = useQueryClient();
-  return useMutation<R, unknown, A>({
+  return useMutation<R, unknown, A, { workspaceId: MaybeId }>({
     mutationFn: call,
     retry: false,
-    onSuccess: async (answer, arg) => {
-      if (effect && present(workspaceId)) await effect(client, workspaceId, answer, arg);
+    onMutate: () => ({ workspaceId }),
+    onSuccess: async (answer, arg, started) => {
+      const wid = started?.workspaceId;
+      if (effect && present(wid)) await effect(client, wid, answer, arg);
     },
   });
 }

@@ -11,7 +11,7 @@ export interface SeenCall {
 }
 
 export type Answer = { status: number; data?: unknown } | "network-failure";
-export type Handler = (call: SeenCall) => Answer;
+export type Handler = (call: SeenCall) => Answer | Promise<Answer>;
 
 export function fakeService(handler: Handler): { calls: SeenCall[]; restore: () => void } {
   const calls: SeenCall[] = [];
@@ -25,7 +25,7 @@ export function fakeService(handler: Handler): { calls: SeenCall[]; restore: () 
       authorization: headers.get("Authorization") as string | undefined,
     };
     calls.push(call);
-    const answer = handler(call);
+    const answer = await handler(call);
     if (answer === "network-failure") throw "Connection refused";
     const response: AxiosResponse = {
       status: answer.status,
