@@ -208,6 +208,13 @@ TEST_F(DispatcherTest, CallsAndTheirAnswers) {
       {"download_release", R"({"destPath":"d","onProgress":"__CHANNEL__:7"})", false,
        "invalid args `url` for command `download_release`: command download_release missing required key url"},
       {"download_release", R"({"url":"u","destPath":"d","onProgress":"__CHANNEL__:7"})", true, "42"},
+      // Keys are decoded in their order and the first failure is the one answered.
+      {"send_http_request", R"({"headers":[],"method":1,"requestId":2})", false,
+       "invalid args `requestId` for command `send_http_request`: invalid type: integer `2`, expected a string"},
+      {"send_http_request", send_args(R"(,"logRequest":"yes","useSystemProxy":null,"body":7)"), false,
+       "invalid args `body` for command `send_http_request`: invalid type: integer `7`, expected a string"},
+      {"download_release", R"({"url":"u","destPath":5})", false,
+       "invalid args `destPath` for command `download_release`: invalid type: integer `5`, expected a string"},
   };
   for (const Case& c : cases) {
     const auto got = call(c.name, c.args);
@@ -219,7 +226,7 @@ TEST_F(DispatcherTest, CallsAndTheirAnswers) {
   EXPECT_EQ(events, (std::vector<std::string>{
                         "cancel r", "spawn", "spawn", "spawn", "spawn", "spawn", "spawn", "spawn", "spawn",
                         "register r1", "spawn", "send r1", "spawn", "spawn", "spawn", "spawn", "spawn",
-                        "download u d with channel"}));
+                        "download u d with channel", "spawn", "spawn", "spawn"}));
 }
 
 TEST_F(DispatcherTest, NamesMatchOnlyWhole) {
