@@ -188,6 +188,29 @@ describe("stand-in workspace content", () => {
     assert.equal(events[6].data.request.name, "Renamed");
   });
 
+  it("records each change's event with the ids a listener places it by", async () => {
+    const t = await buildTree();
+    // [change, event, what of its data to read, expected]
+    const changes = [
+      [() => owner.patch(`/folder/${t.child.id}/requests/reorder`, { order: [t.second.id] }), "requests.reordered", (d) => [d.reorder.folder_id, d.reorder.order], [t.child.id, [t.second.id, t.request.id]]],
+      [() => owner.patch(`/folder/${t.top.id}/children/${t.child.id}`, { name: "Deep" }), "folder.updated", (d) => [d.folder.id, d.folder.parent_id, d.folder.project_id, d.folder.name], [t.child.id, t.top.id, t.project.id, "Deep"]],
+      [() => owner.patch(`/folder/${t.child.id}/requests/${t.second.id}`, { folder_id: t.top.id }), "request.updated", (d) => [d.request.id, d.request.folder_id], [t.second.id, t.top.id]],
+      [() => owner.delete(`/folder/${t.top.id}/requests/${t.second.id}`), "request.deleted", (d) => [d.request.id, d.request.folder_id], [t.second.id, t.top.id]],
+      [() => owner.patch(`/request/${t.request.id}/examples/${t.example.id}`, { status: "404" }), "example.updated", (d) => [d.example.id, d.example.request_id, d.example.status], [t.example.id, t.request.id, "404"]],
+      [() => owner.delete(`/request/${t.request.id}/examples/${t.example.id}`), "example.deleted", (d) => [d.example.id, d.example.request_id], [t.example.id, t.request.id]],
+      [() => owner.post(`/project/${t.project.id}/environments`, { name: "host", value: "a" }), "environment.created", (d) => [d.environment.name, d.environment.value, d.environment.project_id], ["host", "a", t.project.id]],
+      [() => owner.delete(`/folder/${t.top.id}/children/${t.child.id}`), "folder.deleted", (d) => [d.folder.id, d.folder.parent_id], [t.child.id, t.top.id]],
+      [() => owner.patch(`/workspaces/${workspaceId}`, { name: "Renamed" }), "workspace.updated", (d) => [d.workspace.id, d.workspace.name], [workspaceId, "Renamed"]],
+    ];
+    for (const [change, event, read, expected] of changes) {
+      assert.equal((await change()).status, 200, event);
+      const last = (await control("GET", "/live-events")).body.at(-1);
+      assert.equal(last.event, event);
+      assert.equal(last.channel, `private-workspace.${workspaceId}`);
+      assert.deepEqual(read(last.data), expected, event);
+    }
+  });
+
   it("serves the release list set by a test", async () => {
     assert.deepEqual((await owner.get("/appVersions")).body.data, []);
     await control("POST", "/app-versions", [{ version: "1.0.8", status: "latest", mac_url: "/downloads/kobu.dmg" }]);
