@@ -211,6 +211,27 @@ describe("stand-in workspace content", () => {
     }
   });
 
+  it("imports a collection's folders and requests with their authorisation", async () => {
+    const auth = { type: "bearer", bearer: [{ key: "token", value: "tok-1", type: "string" }] };
+    const collection = {
+      info: { name: "Api" },
+      item: [
+        { name: "Ping", request: { method: "get", url: "http://127.0.0.1/ping", auth } },
+        { name: "Users", item: [{ name: "List", request: { method: "GET", url: { raw: "http://127.0.0.1/users" } } }] },
+      ],
+    };
+    assert.equal((await owner.post(`/workspace/${workspaceId}/import`, collection)).status, 200);
+    const project = (await owner.get(`/workspaces/${workspaceId}`)).body.data.projects[0];
+    const shape = (f) => [f.name, f.requests.map((r) => [r.name, r.method, r.url]), f.children.map(shape)];
+    assert.deepEqual(project.folders.map(shape), [
+      ["Api", [["Ping", "GET", "http://127.0.0.1/ping"]], []],
+      ["Users", [["List", "GET", "http://127.0.0.1/users"]], []],
+    ]);
+    const ping = project.folders[0].requests[0];
+    assert.deepEqual([ping.auth_type, JSON.parse(ping.auth)], ["bearer", auth]);
+    assert.equal(project.folders[1].requests[0].auth, null);
+  });
+
   it("serves the release list set by a test", async () => {
     assert.deepEqual((await owner.get("/appVersions")).body.data, []);
     await control("POST", "/app-versions", [{ version: "1.0.8", status: "latest", mac_url: "/downloads/kobu.dmg" }]);

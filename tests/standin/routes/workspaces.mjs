@@ -48,9 +48,10 @@ function importItems(items, projectId, parentId) {
         headers: JSON.stringify(Array.isArray(r.header) ? r.header.map((h, i) => ({ key: h.key, value: h.value, order: i + 1, status: 1 })) : []),
         body_type: r.body?.mode === "raw" ? "json" : "none",
         body: r.body?.mode === "raw" && typeof r.body.raw === "string" ? r.body.raw : "",
-        auth_type: null,
-        auth: null,
-        auth_send: null,
+        // The collection's own authorisation object, kept as JSON text; the client reads that layout.
+        auth_type: r.auth && typeof r.auth.type === "string" ? r.auth.type : null,
+        auth: r.auth && typeof r.auth === "object" ? JSON.stringify(r.auth) : null,
+        auth_send: r.auth && typeof r.auth === "object" ? "header" : null,
       };
       request.order = [...requests().values()].filter((q) => q.folder_id === parentId).length;
       requests().set(request.id, request);
