@@ -109,10 +109,10 @@ TEST(SetupApp, AMissingWindowIsSkipped) {
 }
 
 TEST(DataFilePath, FallsBackToTheTemporaryDirectory) {
-  char pattern[] = "/tmp/kobu-tmpdir-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  std::string pattern = (std::filesystem::temp_directory_path() / "kobu-tmpdir-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const std::filesystem::path tmp = pattern;
-  ::setenv("TMPDIR", pattern, 1);
+  ::setenv("TMPDIR", pattern.c_str(), 1);
   EXPECT_EQ(data_file_path(std::nullopt, kLogFileName, kLogFallbackName),
             tmp / "kobu-request_logs.jsonl");
   EXPECT_EQ(data_file_path(std::nullopt, kStoreFileName, kStoreFallbackName),
