@@ -1,7 +1,9 @@
 #include "config/permissions_path_scope.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace kobu::config {
 
@@ -11,14 +13,39 @@ std::string resolve_for_scope(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return {};
   fs::path p(path);
   if (!p.is_absolute()) return {};
-  std::error_code ec;
-  // weakly_canonical resolves every existing leading part (symbolic links included) and
-  // normalises the rest, so neither a link nor ".." in a new path can leave a scope.
-  fs::path resolved = fs::weakly_canonical(p, ec);
-  if (ec) return {};
-  std::string out = resolved.lexically_normal().string();
-  while (out.size() > 1 && out.back() == '/') out.pop_back();
-  return out;
+  // Resolved one component at a time, like realpath, but a part that does not exist yet is
+  // kept. Every symbolic link is followed, a dangling one included: the file a write would
+  // create through it lies at its target, so that is what the scopes must see.
+  std::vector<std::string> rest;
+  for (const fs::path& part : p.relative_path()) rest.push_back(part.string());
+  std::reverse(rest.begin(), rest.end());  // a stack: next component at the back
+  fs::path done = "/";
+  int links = 0;
+  while (!rest.empty()) {
+    std::string part = std::move(rest.back());
+    rest.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      done = done.parent_path();
+      continue;
+    }
+    fs::path next = done / part;
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(next, ec);
+    if (ec && st.type() != fs::file_type::not_found) return {};
+    if (st.type() != fs::file_type::symlink) {
+      done = std::move(next);
+      continue;
+    }
+    if (++links > 40) return {};  // a loop, as the kernel would report it
+    fs::path target = fs::read_symlink(next, ec);
+    if (ec || target.empty()) return {};
+    if (target.is_absolute()) done = "/";
+    std::vector<std::string> parts;
+    for (const fs::path& t : target.relative_path()) parts.push_back(t.string());
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) rest.push_back(*it);
+  }
+  return done.string();
 }
 
 namespace {

@@ -25,9 +25,9 @@ class PathScopes {
  public:
   explicit PathScopes(const ScopeDirectories& dirs);
 
-  // Existing paths are resolved through their symbolic links first; a path that does not
-  // exist yet is resolved as far as its parents exist. Below a scope directory no
-  // component may begin with ".". Relative paths are never admitted.
+  // Paths are judged by where they lead: every symbolic link is resolved, a dangling one
+  // included, and a part that does not exist yet is kept as written. Below a scope
+  // directory no component may begin with ".". Relative paths are never admitted.
   bool admits(PathRight right, const std::string& path) const;
 
   // A file chosen in an open or save dialog: readable and writable for the rest of the run.

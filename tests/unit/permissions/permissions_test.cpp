@@ -51,6 +51,13 @@ class GrantTest : public ::testing::Test {
     }
     fs::create_symlink(other_ + "/c.json", home_ + "/projects/link.json");
     fs::create_directory_symlink(other_, home_ + "/projects/linkdir");
+    // Links whose targets do not exist yet: a write through them creates the target.
+    fs::create_symlink(other_ + "/planted.json", home_ + "/projects/dangling.json");
+    fs::create_symlink("../../volume/rel.json", home_ + "/projects/rel.json");
+    fs::create_symlink(other_ + "/newdir", home_ + "/projects/danglingdir");
+    fs::create_symlink(home_ + "/projects/fresh.json", home_ + "/projects/inside.json");
+    fs::create_symlink("loop2", home_ + "/projects/loop1");
+    fs::create_symlink("loop1", home_ + "/projects/loop2");
 
     ScopeDirectories dirs{home_, home_ + "/Downloads", home_ + "/Documents", home_ + "/Desktop",
                           home_ + "/.local/share/com.kobu.desktop", temp_};
@@ -155,6 +162,11 @@ TEST_F(GrantTest, TextFileScopes) {
       // A link below home that leads to another volume is judged by its target.
       {"fs.read_text_file", home_ + "/projects/link.json", false},
       {"fs.write_text_file", home_ + "/projects/linkdir/new.json", false},
+      {"fs.write_text_file", home_ + "/projects/dangling.json", false},
+      {"fs.write_text_file", home_ + "/projects/rel.json", false},
+      {"fs.write_text_file", home_ + "/projects/danglingdir/x.json", false},
+      {"fs.write_text_file", home_ + "/projects/inside.json", true},
+      {"fs.write_text_file", home_ + "/projects/loop1", false},
       // ".." in a path that does not exist yet cannot climb out either.
       {"fs.write_text_file", home_ + "/projects/missing/../../../volume/c.json", false},
       {"fs.read_text_file", "projects/a.json", false},
