@@ -115,7 +115,11 @@ const entry = {
 describe("desktop window", () => {
   let app;
   before(async () => {
-    app = await launch();
+    // A home of its own, with the Downloads folder the installer download writes into.
+    app = await launch(undefined, (env, dir) => {
+      mkdirSync(path.join(dir, "Downloads"));
+      return { ...env, HOME: dir, XDG_CONFIG_HOME: path.join(dir, "config") };
+    });
   });
   after(async () => {
     await app?.stop();
@@ -256,6 +260,33 @@ describe("desktop window", () => {
     await app.session.execute("document.getElementById('e2e-keys').remove()");
     assert.ok(seen, "the page saw Ctrl+A");
     assert.deepEqual(seen.slice(1), [0, 9], "and the web view selected all");
+  });
+
+  it("delivers a task's channel messages in order, before its answer", async () => {
+    const body = Buffer.alloc(1 << 20, 7);
+    const server = http.createServer((req, res) => {
+      res.writeHead(200, { "Content-Length": body.length });
+      res.end(body);
+    });
+    await new Promise((r) => server.listen(0, "127.0.0.1", r));
+    try {
+      const url = `http://127.0.0.1:${server.address().port}/installer.bin`;
+      const destPath = path.join(app.env.HOME, "Downloads", "installer.bin");
+      const seen = await app.session.executeAsync(
+        `const [url, destPath, done] = arguments;
+         const events = [];
+         const ch = window.__KOBU_IPC__.channel();
+         ch.onmessage = (p) => events.push(p.percent);
+         window.__KOBU_IPC__.invoke("download_release", { url, destPath, onProgress: ch }).then(
+           (n) => { events.push("answer " + n); done(events); },
+           (e) => { events.push("refused " + e); done(events); });`,
+        [url, destPath],
+      );
+      assert.deepEqual(seen, [0, 95, 100, `answer ${body.length}`]);
+      assert.equal(statSync(destPath).size, body.length);
+    } finally {
+      server.close();
+    }
   });
 
   it("refuses to navigate away from the embedded origin", async () => {
