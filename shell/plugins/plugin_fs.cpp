@@ -1,51 +1,49 @@
 // File system: a whole text file read or written. The grants have already checked the
-// path against the read or write scope.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
+// path against the read or write scope; the file is opened at the place that check saw,
+// so a link swapped in meanwhile cannot redirect it.
+#include "config/permissions.h"
 #include "shell/plugins/op_args.h"
 #include "shell/plugins/plugins.h"
+#include "shell/plugins/text_file.h"
 
 namespace kobu::plugins {
 
 namespace {
 
+// The path resolved again and judged once more: between the grants' check and this call
+// the file system may have changed.
+std::optional<std::string> resolved_in_scope(const shell::OperationCall& call,
+                                             config::PathRight right, const std::string& path) {
+  std::string resolved = config::resolve_for_scope(path);
+  if (resolved.empty() || !permission_authority()->scopes()->admits(right, resolved)) {
+    call.responder->reject(config::forbidden_path(path));
+    return std::nullopt;
+  }
+  return resolved;
+}
+
 void read_text_file(const shell::OperationCall& call) {
   OpArgs args(call);
   std::string path;
   if (!args.get("path", path)) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    call.responder->reject("failed to open file at path: " + path + " with error: " +
-                           std::strerror(errno));
+  auto resolved = resolved_in_scope(call, config::PathRight::read, path);
+  if (!resolved) return;
+  TextRead read = read_text_at(*resolved, path);
+  if (!read.text) {
+    call.responder->reject(read.error);
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    call.responder->reject("failed to read file at path: " + path);
-    return;
-  }
-  call.responder->resolve(to_json_text(text.str()));
+  call.responder->resolve(to_json_text(*read.text));
 }
 
 void write_text_file(const shell::OperationCall& call) {
   OpArgs args(call);
   std::string path, contents;
   if (!args.get("path", path) || !args.get("contents", contents)) return;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    call.responder->reject("failed to open file at path: " + path + " with error: " +
-                           std::strerror(errno));
-    return;
-  }
-  out << contents;
-  out.close();
-  if (!out) {
-    call.responder->reject("failed to write file at path: " + path + " with error: " +
-                           std::strerror(errno));
+  auto resolved = resolved_in_scope(call, config::PathRight::write, path);
+  if (!resolved) return;
+  if (auto error = write_text_at(*resolved, path, contents)) {
+    call.responder->reject(*error);
     return;
   }
   call.responder->resolve("null");

@@ -1,0 +1,63 @@
+// Text files opened at the place the scopes judged: a link that appears on the way after
+// the check (here: one already there, as a swap would leave it) makes the call fail.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/plugins/text_file.h"
+
+namespace fs = std::filesystem;
+using namespace kobu::plugins;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kobu-textfile-XXXXXX";
+    root_ = mkdtemp(tmpl);
+    fs::create_directories(root_ / "home/dir");
+    fs::create_directories(root_ / "outside");
+    std::ofstream(root_ / "outside/secret.txt") << "outside";
+    fs::create_directory_symlink(root_ / "outside", root_ / "home/swapped");
+    fs::create_symlink(root_ / "outside/secret.txt", root_ / "home/leaf.txt");
+    fs::create_symlink(root_ / "outside/created.txt", root_ / "home/dangling.txt");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  fs::path root_;
+};
+
+TEST_F(TextFileTest, PlainPathsAreWrittenAndRead) {
+  const std::string path = (root_ / "home/dir/a.json").string();
+  ASSERT_EQ(write_text_at(path, path, "{\"ü\":1}"), std::nullopt);
+  ASSERT_EQ(write_text_at(path, path, "{}"), std::nullopt) << "a second write truncates";
+  EXPECT_EQ(read_text_at(path, path).text, "{}");
+  TextRead missing = read_text_at(path + ".none", "shown.json");
+  EXPECT_FALSE(missing.text);
+  EXPECT_EQ(missing.error.rfind("failed to open file at path: shown.json with error: ", 0), 0u)
+      << missing.error;
+}
+
+TEST_F(TextFileTest, NoLinkIsFollowedAnywhereOnTheWay) {
+  for (const char* rel : {"home/swapped/secret.txt", "home/swapped/new.txt", "home/leaf.txt",
+                          "home/dangling.txt"}) {
+    const std::string path = (root_ / rel).string();
+    EXPECT_FALSE(read_text_at(path, path).text) << rel;
+    EXPECT_TRUE(write_text_at(path, path, "planted")) << rel;
+  }
+  EXPECT_EQ(slurp(root_ / "outside/secret.txt"), "outside");
+  EXPECT_FALSE(fs::exists(root_ / "outside/new.txt"));
+  EXPECT_FALSE(fs::exists(root_ / "outside/created.txt"));
+}
+
+}  // namespace
