@@ -166,7 +166,10 @@ GtkWebWindow::GtkWebWindow(GtkShell& shell, const WindowConfig& config)
 
 GtkWebWindow::~GtkWebWindow() {
   page_->view = nullptr;
-  if (content_) g_object_unref(content_);
+  if (content_) {
+    g_signal_handlers_disconnect_by_data(content_, this);
+    g_object_unref(content_);
+  }
   if (accelerators_) g_object_unref(accelerators_);
 }
 
