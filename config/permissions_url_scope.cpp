@@ -1,6 +1,5 @@
 #include "config/permissions_url_scope.h"
 
-#include <regex>
 #include <string>
 
 namespace kobu::config {
@@ -14,10 +13,25 @@ bool url_scope_admits(std::string_view url) {
 
 const char kShellOpenRule[] = "^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+";
 
+namespace {
+
+bool word_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+}  // namespace
+
+// The rule above, matched against the whole address by hand: a regular-expression engine
+// that backtracks recursively runs out of stack on a long address.
 bool shell_open_admits(std::string_view address) {
-  static const std::regex rule(kShellOpenRule, std::regex::ECMAScript);
-  // The whole address must match: "." stops at a line break.
-  return std::regex_match(address.begin(), address.end(), rule);
+  for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"}) {
+    if (address.substr(0, prefix.size()) != prefix) continue;
+    std::string_view rest = address.substr(prefix.size());
+    // One word character, then at least one more character; "." stops at a line break.
+    if (rest.size() < 2 || !word_char(rest[0])) return false;
+    return rest.find_first_of("\r\n") == std::string_view::npos;
+  }
+  return false;
 }
 
 }  // namespace kobu::config

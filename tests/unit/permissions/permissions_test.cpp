@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "config/permissions.h"
@@ -20,8 +21,8 @@ namespace {
 std::string json_path(const std::string& key, const std::string& value) {
   std::string escaped;
   for (char c : value) {
-    if (c == '\n') {
-      escaped += "\\n";
+    if (c == '\n' || c == '\r') {
+      escaped += c == '\n' ? "\\n" : "\\r";
       continue;
     }
     if (c == '"' || c == '\\') escaped += '\\';
@@ -259,7 +260,15 @@ TEST_F(GrantTest, ShellOpenRule) {
       {"tel:12", true},               {"https://a", false},      {"https://", false},
       {"https://-x.test", false},     {"tel:1", false},          {"mailto:", false},
       {"file:///etc/passwd", false},  {"ssh://host.test", false}, {"https://ab\nrm -rf", false},
+      {"https://_x", true},           {"mailto:a", false},        {"tel:1\n2", false},
+      {"https://a.b\r", false},       {"httpx://ab", false},      {"https:/ab", false},
+      {"https://a\xc3\xa9", true},    {"https://\xc3\xa9a", false},
   };
+  // The hand-written matcher must agree with the rule its refusal shows.
+  const std::regex rule(kobu::config::kShellOpenRule, std::regex::ECMAScript);
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::regex_match(c.address, rule), c.admitted) << c.address;
+  }
   const std::string rule_text =
       "Scoped command argument at position 0 was found, but failed regex validation "
       "^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+";
@@ -271,6 +280,11 @@ TEST_F(GrantTest, ShellOpenRule) {
       EXPECT_EQ(refusal, rule_text) << c.address;
     }
   }
+  // Long addresses (a long query, say) are judged like short ones, without exhausting the
+  // stack as a backtracking matcher would.
+  const std::string long_address = "https://example.test/?q=" + std::string(1 << 20, 'x');
+  EXPECT_FALSE(call("shell.open", json_path("path", long_address)).has_value());
+  EXPECT_EQ(call("shell.open", json_path("path", long_address + "\n")), rule_text);
 }
 
 TEST_F(GrantTest, ScopedOperationsRefuseUndecodableArguments) {
