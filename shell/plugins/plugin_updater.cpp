@@ -1,6 +1,7 @@
 // Self-updater: check the configured feed, download with "Started" / "Progress" /
 // "Finished" events, verify the signature, install in place of the executable. Network
 // work runs on threads of its own; answers and events find their way to the page.
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -16,6 +17,8 @@ namespace {
 struct UpdaterState {
   UpdaterConfig config;
   std::string version;
+  // Read once at start: after an install the running image's link names a deleted file.
+  std::filesystem::path executable;
   std::mutex mutex;
   std::optional<PendingUpdate> pending;  // from the last check that found one
   std::optional<std::string> downloaded; // verified package waiting for install
@@ -95,7 +98,7 @@ void download(const std::shared_ptr<UpdaterState>& state, const shell::Operation
       responder->resolve("null");
       return;
     }
-    if (auto error = install_update(outcome.package, current_executable())) {
+    if (auto error = install_update(outcome.package, state->executable)) {
       responder->reject(*error);
       return;
     }
@@ -114,8 +117,8 @@ void install(const std::shared_ptr<UpdaterState>& state, const shell::OperationC
     call.responder->reject("No downloaded update to install: download it first");
     return;
   }
-  std::thread([package = std::move(*package), responder = call.responder] {
-    if (auto error = install_update(package, current_executable())) {
+  std::thread([state, package = std::move(*package), responder = call.responder] {
+    if (auto error = install_update(package, state->executable)) {
       responder->reject(*error);
     } else {
       responder->resolve("null");
@@ -131,6 +134,7 @@ shell::Plugin updater_plugin(const config::AppConfig& config) {
   state->config.pubkey = config.updater.pubkey;
   state->config.install_mode = config.updater.windows_install_mode;
   state->version = config.version;
+  state->executable = current_executable();
   return {"updater", [state](shell::PluginContext&) {
             shell::register_operation("updater.check", [state](const shell::OperationCall& call) {
               check(state, call);

@@ -177,6 +177,9 @@ std::optional<std::string> install_update(const std::string& package,
   auto failure = [](const std::string& what) {
     return "Could not install the update: " + what + ": " + std::strerror(errno);
   };
+  if (target.empty()) {
+    return std::string("Could not install the update: the running executable was not found");
+  }
   std::string temp = target.string() + ".update-XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return failure("cannot create a file beside " + target.string());
