@@ -54,8 +54,8 @@ FetchResult fetch_head(HttpClient& client, FetchRequest request, const FetchOpti
     HopRequest hop;
     hop.method = request.method;
     hop.url = request.url.href();
-    hop.headers = request.headers;
-    hop.suppressed_defaults = request.suppressed_defaults;
+    hop.headers.swap(request.headers);
+    hop.suppressed_defaults.swap(request.suppressed_defaults);
     hop.body_kind = request.body_kind;
     hop.body = request.body;
     hop.parts = request.parts;
@@ -72,7 +72,10 @@ FetchResult fetch_head(HttpClient& client, FetchRequest request, const FetchOpti
       hop.timeout = left;
     }
 
-    std::shared_ptr<Exchange> ex = client.start(std::move(hop));
+    std::shared_ptr<Exchange> ex = client.start(hop);
+    // The client copied what it needs; the request keeps its fields for a redirect.
+    request.headers.swap(hop.headers);
+    request.suppressed_defaults.swap(hop.suppressed_defaults);
     Exchange::State state;
     for (;;) {
       state = ex->wait_head(kCancelPoll);
@@ -129,8 +132,8 @@ FetchResult fetch_head(HttpClient& client, FetchRequest request, const FetchOpti
         return name_is(n, "content-type") || name_is(n, "content-length") ||
                name_is(n, "content-encoding") || name_is(n, "transfer-encoding");
       });
-      request.body.clear();
-      request.parts.clear();
+      request.body.reset();
+      request.parts.reset();
     }
     request.method = plan->method;
     request.body_kind = plan->body_kind;

@@ -25,8 +25,8 @@ struct FetchRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::vector<std::string> suppressed_defaults;
   HopRequest::Body body_kind = HopRequest::Body::None;
-  std::string body;
-  std::vector<MimePart> parts;
+  std::shared_ptr<const std::string> body;
+  std::shared_ptr<const std::vector<MimePart>> parts;
 };
 
 struct FetchOptions {

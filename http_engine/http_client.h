@@ -1,19 +1,15 @@
-// A shared HTTP client: one libcurl multi handle (and so one connection pool) driven by
-// one event-loop thread of its own. Tasks on any thread start exchanges on it and wait
-// for their progress; the loop thread alone touches the multi handle.
+// A shared HTTP client: its settings and a pool of connection slots that keep their
+// connections alive between exchanges.
 #pragma once
 
 #include <curl/curl.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -54,26 +50,53 @@ struct HopRequest {
   // libcurl's own header fields to leave out (Expect, a form Content-Type).
   std::vector<std::string> suppressed_defaults;
   enum class Body { None, Text, Multipart } body_kind = Body::None;
-  std::string body;
-  std::vector<MimePart> parts;
+  // Shared, not copied, between the hops of one exchange.
+  std::shared_ptr<const std::string> body;
+  std::shared_ptr<const std::vector<MimePart>> parts;
   std::optional<std::chrono::milliseconds> timeout;  // whole exchange
   std::optional<std::chrono::seconds> idle_timeout;  // no bytes moving for this long
 };
 
+// One connection slot of a client: a multi handle (its connection cache) and the easy
+// handle that runs on it. A task holds a slot for one exchange and drives it itself, so
+// no thread hand-off sits between a request and its answer; idle slots keep their live
+// connections for the next exchange.
+struct ClientSlot {
+  CURLM* multi = nullptr;
+  CURL* easy = nullptr;
+  std::string origin;  // scheme://host:port of the last exchange
+  bool configured = false;
+};
+
+class SlotPool {
+ public:
+  ~SlotPool();
+  // The idle slot last used for `origin`, else the one used last, else a new one.
+  std::unique_ptr<ClientSlot> take(const std::string& origin);
+  void give_back(std::unique_ptr<ClientSlot> slot);
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<ClientSlot>> idle_;
+};
+
 class HttpClient;
 
-// The progress of one exchange, shared by the waiting task and the loop thread.
+// One exchange, driven by the thread that waits on it (one thread at a time).
 class Exchange {
  public:
   enum class State { Pending, Head, Done };
+  ~Exchange();
 
-  // Waits until the response head has arrived or the exchange ended, at most `limit`.
+  // Drives the exchange until the response head has arrived or it ended, at most `limit`.
   State wait_head(std::chrono::milliseconds limit);
-  // Waits until the exchange ended; CURLE_OK when the whole body arrived.
+  // Drives it to its end; CURLE_OK when the whole body arrived.
   CURLcode wait_done();
-  // Waits for body bytes (or the end, or `limit`) and moves what arrived into `out`.
+  // Drives it until body bytes arrived (or the end, or `limit`) and moves them into `out`.
   // Returns false once the exchange has ended and nothing is left.
   bool take_body(std::string& out, std::chrono::milliseconds limit);
+  // Drops the exchange; a connection still in use is closed.
+  void abort();
 
   // Valid once the head has arrived.
   long status() const { return status_; }
@@ -81,23 +104,26 @@ class Exchange {
   // libcurl's result and its text; valid once ended.
   CURLcode result() const { return result_; }
   std::string error_text() const;
-  // Bytes received so far.
-  std::uint64_t received() const;
+  std::uint64_t received() const { return received_; }
 
  private:
   friend class HttpClient;
   static size_t on_header(char* data, size_t size, size_t count, void* self);
   static size_t on_body(char* data, size_t size, size_t count, void* self);
+  // One round of work, waiting at most `limit` for sockets.
+  void drive(std::chrono::milliseconds limit);
   void finish(CURLcode code);
+  void release();
 
-  CURL* easy_ = nullptr;
+  std::shared_ptr<SlotPool> pool_;
+  std::unique_ptr<ClientSlot> slot_;
   curl_slist* header_list_ = nullptr;
   curl_mime* mime_ = nullptr;
-  HopRequest request_;
+  // What libcurl reads from while the exchange runs.
+  std::shared_ptr<const std::string> body_source_;
+  std::shared_ptr<const std::vector<MimePart>> parts_source_;
   char error_buffer_[CURL_ERROR_SIZE] = {0};
 
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
   State state_ = State::Pending;
   CURLcode result_ = CURLE_OK;
   long status_ = 0;
@@ -108,32 +134,26 @@ class Exchange {
 
 class HttpClient {
  public:
-  // nullptr, with `error` filled, when libcurl or the loop thread cannot be set up.
+  // nullptr, with `error` filled, when libcurl cannot be set up.
   static std::shared_ptr<HttpClient> create(ClientSettings settings, std::string* error = nullptr);
-  ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
   const ClientSettings& settings() const { return settings_; }
 
   // Starts one exchange. A request libcurl refuses ends at once with its error.
-  std::shared_ptr<Exchange> start(HopRequest request);
+  std::shared_ptr<Exchange> start(const HopRequest& request);
   // Drops an exchange still in flight; the connection is closed.
-  void abort(const std::shared_ptr<Exchange>& exchange);
+  void abort(const std::shared_ptr<Exchange>& exchange) { exchange->abort(); }
 
  private:
-  explicit HttpClient(ClientSettings settings) : settings_(std::move(settings)) {}
-  void run();
-  void configure(Exchange& ex);
+  explicit HttpClient(ClientSettings settings)
+      : settings_(std::move(settings)), pool_(std::make_shared<SlotPool>()) {}
+  void configure_slot(ClientSlot& slot);
+  void configure(Exchange& ex, const HopRequest& r);
 
   ClientSettings settings_;
-  CURLM* multi_ = nullptr;
-  std::thread loop_;
-  std::mutex queue_mutex_;
-  std::deque<std::shared_ptr<Exchange>> to_add_;
-  std::deque<std::shared_ptr<Exchange>> to_remove_;
-  bool stopping_ = false;
-  std::vector<std::shared_ptr<Exchange>> running_;
+  std::shared_ptr<SlotPool> pool_;
 };
 
 }  // namespace kobu::http_engine

@@ -54,8 +54,9 @@ std::pair<std::shared_ptr<HttpClient>, bool> lookup_route(const SendHttpRequestA
 
 InnerOutcome send_http_request_inner(const SendHttpRequestArgs& args, const CancelFlag& cancel) {
   InnerOutcome out;
-  if (request_log::url_uses_private_host(args.url)) {
-    out.attempt = send_with_client(*direct_http_client(), args.method, args.url, args.headers, args.body,
+  const whatwg_url::ParseResult parsed = whatwg_url::parse(args.url);
+  if (request_log::url_uses_private_host(parsed)) {
+    out.attempt = send_with_client(*direct_http_client(), args.method, args.url, parsed, args.headers, args.body,
                                    args.multipart_parts, cancel);
     return out;
   }
@@ -72,25 +73,25 @@ InnerOutcome send_http_request_inner(const SendHttpRequestArgs& args, const Canc
       out.attempt.error = client.error;
       return out;
     }
-    out.attempt = send_with_client(*client.client, args.method, args.url, args.headers, args.body,
+    out.attempt = send_with_client(*client.client, args.method, args.url, parsed, args.headers, args.body,
                                    args.multipart_parts, cancel);
     out.use_proxy = true;
     return out;
   }
   if (args.use_system_proxy) {
-    out.attempt = send_with_client(*proxy_http_client(), args.method, args.url, args.headers, args.body,
+    out.attempt = send_with_client(*proxy_http_client(), args.method, args.url, parsed, args.headers, args.body,
                                    args.multipart_parts, cancel);
     out.use_proxy = true;
     bool fall_back = out.attempt.response ? statuses_fall_back(out.attempt.response->status)
                                           : out.attempt.error.rfind("NetworkError:", 0) == 0;
     if (fall_back) {
-      out.attempt = send_with_client(*direct_http_client(), args.method, args.url, args.headers, args.body,
+      out.attempt = send_with_client(*direct_http_client(), args.method, args.url, parsed, args.headers, args.body,
                                      args.multipart_parts, cancel);
       out.use_proxy = false;
     }
     return out;
   }
-  out.attempt = send_with_client(*direct_http_client(), args.method, args.url, args.headers, args.body,
+  out.attempt = send_with_client(*direct_http_client(), args.method, args.url, parsed, args.headers, args.body,
                                  args.multipart_parts, cancel);
   return out;
 }

@@ -109,6 +109,15 @@ AttemptOutcome send_with_client(HttpClient& client, std::string method, const st
                                 const std::optional<std::string>& body,
                                 const std::optional<std::vector<MultipartPartPayload>>& parts,
                                 const CancelFlag& cancel) {
+  return send_with_client(client, std::move(method), url, whatwg_url::parse(url), std::move(headers), body, parts,
+                          cancel);
+}
+
+AttemptOutcome send_with_client(HttpClient& client, std::string method, const std::string&,
+                                const whatwg_url::ParseResult& parsed, std::map<std::string, std::string> headers,
+                                const std::optional<std::string>& body,
+                                const std::optional<std::vector<MultipartPartPayload>>& parts,
+                                const CancelFlag& cancel) {
   auto fail = [](std::string text) { return AttemptOutcome{std::nullopt, std::move(text)}; };
   if (cancel && cancel->load()) return fail(kRequestCancelled);
 
@@ -118,7 +127,6 @@ AttemptOutcome send_with_client(HttpClient& client, std::string method, const st
 
   // Faults of the URL and the headers surface only when the request is sent (after the
   // files have been read), as the HTTP client keeps them until then.
-  whatwg_url::ParseResult parsed = whatwg_url::parse(url);
   bool headers_ok = true;
   for (const auto& [name, value] : headers) {
     if (parts && strcasecmp(name.c_str(), "content-type") == 0) continue;
@@ -128,6 +136,7 @@ AttemptOutcome send_with_client(HttpClient& client, std::string method, const st
 
   if (parts) {
     request.body_kind = HopRequest::Body::Multipart;
+    auto form = std::make_shared<std::vector<MimePart>>();
     for (const auto& part : *parts) {
       MimePart mp;
       mp.name = part.field_name;
@@ -141,12 +150,13 @@ AttemptOutcome send_with_client(HttpClient& client, std::string method, const st
       } else {
         mp.data = part.value.value_or("");
       }
-      request.parts.push_back(std::move(mp));
+      form->push_back(std::move(mp));
     }
+    request.parts = std::move(form);
     if (!has_header(headers, "expect")) request.suppressed_defaults.push_back("Expect");
   } else if (body && !body->empty()) {
     request.body_kind = HopRequest::Body::Text;
-    request.body = *body;
+    request.body = std::make_shared<const std::string>(*body);
     // libcurl would add a form content type and an Expect of its own to a body.
     if (!has_header(headers, "content-type")) request.suppressed_defaults.push_back("Content-Type");
     if (!has_header(headers, "expect")) request.suppressed_defaults.push_back("Expect");

@@ -10,6 +10,7 @@
 #include "http_engine/http_client.h"
 #include "http_engine/response_info.h"
 #include "http_engine/send_args.h"
+#include "src/whatwg_url/url.h"
 
 namespace kobu::http_engine {
 
@@ -23,6 +24,12 @@ struct AttemptOutcome {
 
 AttemptOutcome send_with_client(HttpClient& client, std::string method, const std::string& url,
                                 std::map<std::string, std::string> headers,
+                                const std::optional<std::string>& body,
+                                const std::optional<std::vector<MultipartPartPayload>>& parts,
+                                const CancelFlag& cancel);
+// The same with `url` already parsed (`parsed` is whatwg_url::parse(url)).
+AttemptOutcome send_with_client(HttpClient& client, std::string method, const std::string& url,
+                                const whatwg_url::ParseResult& parsed, std::map<std::string, std::string> headers,
                                 const std::optional<std::string>& body,
                                 const std::optional<std::vector<MultipartPartPayload>>& parts,
                                 const CancelFlag& cancel);

@@ -11,8 +11,10 @@ std::string utf8_lossy(std::string_view in) {
   while (i < n) {
     unsigned char c = s[i];
     if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
+      size_t run = i + 1;
+      while (run < n && s[run] < 0x80) ++run;
+      out.append(in.substr(i, run - i));
+      i = run;
       continue;
     }
     size_t len = 0;

@@ -87,8 +87,9 @@ bool is_private_or_local_host(std::string_view host) {
   return false;
 }
 
-bool url_uses_private_host(std::string_view url) {
-  auto parsed = whatwg_url::parse(url);
+bool url_uses_private_host(std::string_view url) { return url_uses_private_host(whatwg_url::parse(url)); }
+
+bool url_uses_private_host(const whatwg_url::ParseResult& parsed) {
   if (!parsed) return false;
   const auto& host = parsed->host();
   if (!host) return false;
