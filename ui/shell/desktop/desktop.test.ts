@@ -1,3 +1,5 @@
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import * as desktop from "./index";
 
@@ -177,6 +179,16 @@ describe("operation names and arguments", () => {
       await run();
       expect(fake.calls).toEqual([{ cmd, args }]);
     }
+    // Each name must be one the native grants know: granted, except the two the page is
+    // meant to be refused.
+    const grants = readFileSync(join(__dirname, "..", "..", "..", "config", "permissions_grants.cpp"), "utf8");
+    const granted = new Set(grants.match(/"[a-z_]+\.[a-z_]+"/g)?.map((q) => q.slice(1, -1)));
+    expect(granted.size).toBeGreaterThan(100);
+    for (const [, cmd] of cases) {
+      expect(granted.has(cmd), cmd).toBe(cmd !== "window.set_focusable");
+    }
+    expect(granted.has("window.destroy")).toBe(false);
+    expect(granted.has("credentials.get")).toBe(true);
   });
 
   it("rejects every call outside the desktop shell", async () => {
