@@ -24,8 +24,8 @@ std::string slurp(const fs::path& p) {
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/kobu-textfile-XXXXXX";
-    root_ = mkdtemp(tmpl);
+    std::string tmpl = (fs::temp_directory_path() / "kobu-textfile-XXXXXX").string();
+    root_ = mkdtemp(tmpl.data());
     fs::create_directories(root_ / "home/dir");
     fs::create_directories(root_ / "outside");
     std::ofstream(root_ / "outside/secret.txt") << "outside";
