@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <thread>
 
 namespace kobu::http_engine {
@@ -218,7 +219,6 @@ void HttpClient::configure_slot(ClientSlot& slot) {
   curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Exchange::on_header);
@@ -259,6 +259,10 @@ void HttpClient::configure(Exchange& ex, const HopRequest& r) {
     std::string line = value.empty() ? name + ";" : name + ": " + value;
     ex.header_list_ = curl_slist_append(ex.header_list_, line.c_str());
   }
+  // The client's user agent, unless the request brings its own.
+  bool own_agent = false;
+  for (const auto& h : r.headers) own_agent = own_agent || strcasecmp(h.first.c_str(), "user-agent") == 0;
+  if (!own_agent) ex.header_list_ = curl_slist_append(ex.header_list_, kUserAgentLine);
   for (const auto& name : r.suppressed_defaults) {
     ex.header_list_ = curl_slist_append(ex.header_list_, (name + ":").c_str());
   }

@@ -16,6 +16,7 @@
 namespace kobu::http_engine {
 
 inline constexpr const char* kUserAgent = "Kobu-Desktop/1.0";
+inline constexpr const char* kUserAgentLine = "User-Agent: Kobu-Desktop/1.0";
 
 // A proxy as the client speaks to it.
 struct ProxyTarget {

@@ -5,6 +5,7 @@
 #include "http_engine/proxy_url.h"
 #include "http_engine/send_http_request_inner.h"
 #include "http_engine/shared_clients.h"
+#include "http_engine/url_cache.h"
 #include "http_engine/white_space.h"
 #include "src/request_log/log_entry.h"
 #include "src/request_log/log_file.h"
@@ -54,7 +55,7 @@ std::pair<std::shared_ptr<HttpClient>, bool> lookup_route(const SendHttpRequestA
 
 InnerOutcome send_http_request_inner(const SendHttpRequestArgs& args, const CancelFlag& cancel) {
   InnerOutcome out;
-  const whatwg_url::ParseResult parsed = whatwg_url::parse(args.url);
+  const whatwg_url::ParseResult parsed = parse_url(args.url);
   if (request_log::url_uses_private_host(parsed)) {
     out.attempt = send_with_client(*direct_http_client(), args.method, args.url, parsed, args.headers, args.body,
                                    args.multipart_parts, cancel);

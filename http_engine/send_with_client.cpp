@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "http_engine/fetch.h"
+#include "http_engine/url_cache.h"
 #include "http_engine/os_error.h"
 #include "http_engine/reason_phrase.h"
 #include "http_engine/utf8_lossy.h"
@@ -109,7 +110,7 @@ AttemptOutcome send_with_client(HttpClient& client, std::string method, const st
                                 const std::optional<std::string>& body,
                                 const std::optional<std::vector<MultipartPartPayload>>& parts,
                                 const CancelFlag& cancel) {
-  return send_with_client(client, std::move(method), url, whatwg_url::parse(url), std::move(headers), body, parts,
+  return send_with_client(client, std::move(method), url, parse_url(url), std::move(headers), body, parts,
                           cancel);
 }
 
