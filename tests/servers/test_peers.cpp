@@ -74,9 +74,22 @@ bool make_certificates(const std::string& dir) {
 
 }  // namespace
 
+// Without the right to make namespaces, become root of a user namespace of our own first.
+bool enter_user_namespace() {
+  uid_t uid = ::getuid();
+  gid_t gid = ::getgid();
+  if (::unshare(CLONE_NEWUSER) != 0) return false;
+  write_file("/proc/self/setgroups", "deny");
+  write_file("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n");
+  write_file("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n");
+  return true;
+}
+
 bool enter_sandbox() {
   if (g_in_sandbox) return true;
-  if (::unshare(CLONE_NEWNS | CLONE_NEWNET) != 0) return false;
+  if (::unshare(CLONE_NEWNS | CLONE_NEWNET) != 0) {
+    if (!enter_user_namespace() || ::unshare(CLONE_NEWNS | CLONE_NEWNET) != 0) return false;
+  }
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
   if (!loopback_up()) return false;
 

@@ -7,6 +7,8 @@
 #include <future>
 #include <thread>
 
+#include "http_engine/fetch.h"
+#include "http_engine/shared_clients.h"
 #include "http_engine/utf8_lossy.h"
 #include "tests/unit/http_engine/send_support.h"
 
@@ -342,6 +344,41 @@ TEST_F(SendDirect, TlsIsVerified) {
   // The certificate does not name this host.
   s = send(get_args("https://nocert.kobu.test:" + port + "/echo"));
   EXPECT_EQ(s.error, "NetworkError: error sending request for url (https://nocert.kobu.test:" + port + "/echo)");
+}
+
+}  // namespace
+}  // namespace kobu::testing
+
+namespace kobu::testing {
+namespace {
+
+// The total time-out runs from the start of the exchange until the body has been read,
+// across redirect hops (20 s in the product; shortened here).
+TEST_F(SendDirect, DeadlineCoversHeadAndBody) {
+  auto fetch = [](const std::string& path, std::chrono::milliseconds within) {
+    http_engine::FetchRequest r;
+    r.method = "GET";
+    r.url = whatwg_url::parse(url(path)).value();
+    http_engine::FetchOptions o;
+    o.deadline = std::chrono::steady_clock::now() + within;
+    return http_engine::fetch_head(*http_engine::direct_http_client(), std::move(r), o);
+  };
+  auto t0 = std::chrono::steady_clock::now();
+  auto late = fetch("/delay?ms=3000", std::chrono::milliseconds(300));
+  EXPECT_EQ(late.kind, http_engine::FetchResult::Kind::SendFailed);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  // Through a redirect: the second hop gets what is left.
+  late = fetch("/to?code=302&location=/delay%3Fms%3D3000", std::chrono::milliseconds(300));
+  EXPECT_EQ(late.kind, http_engine::FetchResult::Kind::SendFailed);
+  EXPECT_EQ(late.url, url("/delay?ms=3000"));
+  // Head in time, body too slow.
+  auto slow = fetch("/trickle?chunks=10&ms=100&size=1", std::chrono::milliseconds(400));
+  ASSERT_EQ(slow.kind, http_engine::FetchResult::Kind::Head);
+  EXPECT_NE(slow.exchange->wait_done(), CURLE_OK);
+  // And a body that makes it.
+  auto quick = fetch("/trickle?chunks=3&ms=50&size=1", std::chrono::milliseconds(2000));
+  ASSERT_EQ(quick.kind, http_engine::FetchResult::Kind::Head);
+  EXPECT_EQ(quick.exchange->wait_done(), CURLE_OK);
 }
 
 }  // namespace
