@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
               block_ratios[block_ratios.size() / 2]);
 
   std::vector<double> latencies;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> jitter(0, 50000);
   kobu::http_engine::SendHttpRequestArgs hold;
   hold.method = "GET";
   hold.url = base + "/hold";
@@ -112,6 +116,8 @@ int main(int argc, char** argv) {
     auto pending = std::async(std::launch::async,
                               [&hold, reg] { return kobu::http_engine::send_http_request(hold, std::move(*reg)); });
     server.wait_for_holds(i + 1);
+    // Cancel at a random moment of the 25 ms polling period, as a user would.
+    std::this_thread::sleep_for(std::chrono::microseconds(jitter(random)));
     auto t0 = Clock::now();
     kobu::http_engine::cancel_http_request(hold.request_id);
     kobu::CommandOutcome out = pending.get();
