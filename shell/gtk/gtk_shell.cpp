@@ -129,6 +129,10 @@ GtkShell::GtkShell(Builder builder, ShellContext context, bool automation)
       context_(std::move(context)),
       automation_(automation),
       nonce_(make_nonce()) {
+  // Read before anything can replace the file: once an update was installed over it,
+  // the running image's link names the deleted old file.
+  std::error_code ec;
+  executable_ = std::filesystem::read_symlink("/proc/self/exe", ec);
   web_context_ = webkit_web_context_new();
   webkit_web_context_register_uri_scheme(web_context_, std::string(kEmbeddedScheme).c_str(),
                                          serve_embedded, this, nullptr);
@@ -316,6 +320,8 @@ int GtkShell::run(RunEventHandler handler) {
   gtk_main();
   if (restart_) {
     std::fflush(nullptr);
+    // The file at the path we were started from: after an update, the new version.
+    if (!executable_.empty()) execv(executable_.c_str(), builder_.argv());
     execv("/proc/self/exe", builder_.argv());
   }
   return exit_code_;

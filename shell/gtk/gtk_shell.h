@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -123,6 +124,7 @@ class GtkShell : public App, public Runtime, public PluginContext {
   int exit_code_ = 0;
   bool quitting_ = false;
   bool restart_ = false;
+  std::filesystem::path executable_;
 };
 
 // Test builds only: signals that let a test drive the native parts WebDriver cannot reach.

@@ -1,8 +1,10 @@
 // Test builds only. WebDriver reaches the page but not the native window: these signals
 // let the desktop test read the window's title and menu and choose a menu item.
-//   SIGUSR1: activates the menu item "Quit Kobu", as a click would.
-//   SIGUSR2: writes the window "main" (title, menu bar) as JSON to $KOBU_TEST_REPORT;
-//            written once by itself when start-up is done.
+//   SIGUSR1: activates the menu item named by $KOBU_TEST_MENU_ITEM (default "Quit Kobu"),
+//            as a click would.
+//   SIGUSR2: writes the window "main" (title, menu bar) and the About panel shown, if
+//            any, as JSON to $KOBU_TEST_REPORT; written once by itself when start-up is
+//            done.
 //   SIGHUP:  destroys the window "main" (WebDriver ends the process when it closes
 //            the last window itself).
 #include <glib-unix.h>
@@ -42,7 +44,8 @@ GtkWidget* find_item(GtkWidget* shell, const std::string& label) {
 
 gboolean activate_item(gpointer self) {
   auto* shell = static_cast<GtkShell*>(self);
-  const std::string label = "Quit Kobu";
+  const char* named = std::getenv("KOBU_TEST_MENU_ITEM");
+  const std::string label = named && *named ? named : "Quit Kobu";
   auto* main = static_cast<GtkWebWindow*>(shell->window("main"));
   if (main && main->menu_bar()) {
     if (GtkWidget* item = find_item(main->menu_bar(), label)) gtk_menu_item_activate(GTK_MENU_ITEM(item));
@@ -93,6 +96,15 @@ void write_test_report(GtkShell& shell_ref) {
     }
     report["menus"] = menus;
   }
+  report["about"] = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* l = toplevels; l; l = l->next) {
+    if (GTK_IS_ABOUT_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
+      const char* name = gtk_about_dialog_get_program_name(GTK_ABOUT_DIALOG(l->data));
+      report["about"] = name ? name : "";
+    }
+  }
+  g_list_free(toplevels);
   std::string tmp = std::string(path) + ".tmp";
   {
     std::ofstream out(tmp);

@@ -3,7 +3,18 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import {
+  chmodSync,
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  readlinkSync,
+  renameSync,
+  rmSync,
+  statSync,
+} from "node:fs";
 import http from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -42,14 +53,14 @@ function freshEnv(dir = mkdtempSync(path.join(tmpdir(), "kobu-desktop-"))) {
 }
 
 // One executable started by WebDriver, with its own data directory.
-async function launch(reuseDir, adjust = (env) => env) {
+async function launch(reuseDir, adjust = (env) => env, binary = KOBU_BIN) {
   const fresh = freshEnv(reuseDir);
   const { dir } = fresh;
   const env = adjust(fresh.env, dir);
   const driver = await startDriver({ env, cwd: dir });
   let session;
   try {
-    session = await Session.create(driver.base, KOBU_BIN);
+    session = await Session.create(driver.base, binary);
   } catch (e) {
     driver.child.kill();
     throw new Error(`${e.message}\n${driver.output()}`);
@@ -308,6 +319,61 @@ describe("desktop window", () => {
   });
 });
 
+describe("desktop menu", () => {
+  // An input in the page holding `value`, focused, with [start, end] selected.
+  const input = (value, start, end) => async (app) => {
+    await app.session.execute(
+      `const [value, start, end] = arguments;
+       const input = document.createElement("input");
+       input.id = "e2e-menu";
+       input.value = value;
+       document.body.appendChild(input);
+       input.focus();
+       input.setSelectionRange(start, end);`,
+      [value, start, end],
+    );
+  };
+  const field = (app) =>
+    app.session.execute(`const i = document.getElementById("e2e-menu");
+      return [i.value, i.selectionStart, i.selectionEnd, document.activeElement === i];`);
+  // Each item is chosen as a click would choose it, in a run of its own.
+  const cases = [
+    ["About", async () => {}, async (app) => {
+      const report = await waitFor(async () => {
+        const r = await app.report();
+        return r.about !== null && r;
+      }, 5000);
+      assert.equal(report.about, "kobu", "the standard About panel is shown");
+      assert.equal(report.window, true);
+    }],
+    ["Select All", input("select me", 0, 0), async (app) => {
+      assert.deepEqual(
+        await waitFor(async () => (await field(app))[2] === 9 && field(app), 5000),
+        ["select me", 0, 9, true],
+      );
+    }],
+    ["Cut", input("cut me", 0, 6), async (app) => {
+      assert.deepEqual(
+        await waitFor(async () => (await field(app))[0] === "" && field(app), 5000),
+        ["", 0, 0, true],
+      );
+    }],
+  ];
+  for (const [item, setup, check] of cases) {
+    it(`"${item}" acts on the window`, async () => {
+      const app = await launch(undefined, (env) => ({ ...env, KOBU_TEST_MENU_ITEM: item }));
+      try {
+        await setup(app);
+        process.kill(app.pid, "SIGUSR1");
+        await check(app);
+        assert.ok(processAlive(app.pid));
+      } finally {
+        await app.stop();
+      }
+    });
+  }
+});
+
 describe("desktop process lifetime", () => {
   it("survives the destruction of its window", async () => {
     const app = await launch();
@@ -379,14 +445,24 @@ describe("desktop process lifetime", () => {
     }
   });
 
-  it("starts again in place when the page asks to restart", async () => {
-    const app = await launch();
+  it("starts the file now installed again in place when the page asks to restart", async () => {
+    const dir = mkdtempSync(path.join(tmpdir(), "kobu-desktop-"));
+    const binary = path.join(dir, path.basename(KOBU_BIN));
+    copyFileSync(KOBU_BIN, binary);
+    chmodSync(binary, 0o755);
+    const app = await launch(dir, (env) => env, binary);
     try {
+      // An update is installed as a new file renamed over the old one.
+      copyFileSync(KOBU_BIN, `${binary}.new`);
+      chmodSync(`${binary}.new`, 0o755);
+      renameSync(`${binary}.new`, binary);
+      assert.equal(readlinkSync(`/proc/${app.pid}/exe`), `${binary} (deleted)`);
       rmSync(app.env.KOBU_TEST_REPORT, { force: true });
       // The answer may be lost with the old page; the new start writes the report again.
       await invoke(app.session, "process.restart").catch(() => {});
       assert.ok(await waitFor(() => existsSync(app.env.KOBU_TEST_REPORT), 15000), "came back");
       assert.ok(processAlive(app.pid), "the same process");
+      assert.equal(readlinkSync(`/proc/${app.pid}/exe`), binary, "running the installed file");
       assert.equal(JSON.parse(readFileSync(app.env.KOBU_TEST_REPORT, "utf8")).title, "kobu");
     } finally {
       await app.stop();
