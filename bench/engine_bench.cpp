@@ -34,7 +34,10 @@ CURL* plain_handle(const std::string& url, std::string& body) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROXY, "");
   curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  // The same request on the wire as the engine's: its user agent and product header.
+  static curl_slist* headers = curl_slist_append(nullptr, "Kobu: Desktop-Client");
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Kobu-Desktop/1.0");
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &keep);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
   return curl;

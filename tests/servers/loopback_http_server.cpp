@@ -1,13 +1,14 @@
 #include "tests/servers/loopback_http_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <string>
+#include <vector>
 
 namespace kobu::testing {
 
@@ -23,29 +24,17 @@ LoopbackHttpServer::LoopbackHttpServer() {
   socklen_t len = sizeof addr;
   ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
   port_ = ntohs(addr.sin_port);
-  acceptor_ = std::thread([this] {
-    for (;;) {
-      int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) return;
-      if (stopping_) {
-        ::close(fd);
-        return;
-      }
-      int on = 1;
-      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-      std::lock_guard<std::mutex> lock(mutex_);
-      workers_.emplace_back([this, fd] { serve(fd); });
-    }
-  });
+  ::pipe2(wake_, O_CLOEXEC);
+  loop_ = std::thread([this] { run(); });
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
-  stopping_ = true;
-  ::shutdown(listener_, SHUT_RDWR);
+  char c = 0;
+  (void)::write(wake_[1], &c, 1);
+  loop_.join();
   ::close(listener_);
-  acceptor_.join();
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (auto& w : workers_) w.detach();  // each ends when its client goes away
+  ::close(wake_[0]);
+  ::close(wake_[1]);
 }
 
 void LoopbackHttpServer::wait_for_holds(long n) {
@@ -53,21 +42,44 @@ void LoopbackHttpServer::wait_for_holds(long n) {
   held_.wait(lock, [&] { return holds_ >= n; });
 }
 
-void LoopbackHttpServer::serve(int fd) {
-  static const char kAnswer[] =
-      "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nok";
-  std::string buffer;
-  char chunk[8192];
+void LoopbackHttpServer::run() {
+  std::map<int, std::string> connections;
+  std::vector<pollfd> fds;
   for (;;) {
-    size_t end;
-    while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
-      ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n <= 0) {
-        ::close(fd);
-        return;
+    fds.clear();
+    fds.push_back({wake_[0], POLLIN, 0});
+    fds.push_back({listener_, POLLIN, 0});
+    for (const auto& [fd, buffer] : connections) fds.push_back({fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+    if (fds[0].revents) break;
+    if (fds[1].revents & POLLIN) {
+      int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) {
+        int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        connections[fd];
       }
-      buffer.append(chunk, static_cast<size_t>(n));
     }
+    for (size_t i = 2; i < fds.size(); ++i) {
+      if (!fds[i].revents) continue;
+      auto it = connections.find(fds[i].fd);
+      if (!serve(it->first, it->second)) {
+        ::close(it->first);
+        connections.erase(it);
+      }
+    }
+  }
+  for (const auto& [fd, buffer] : connections) ::close(fd);
+}
+
+bool LoopbackHttpServer::serve(int fd, std::string& buffer) {
+  static const char kAnswer[] = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nok";
+  char chunk[8192];
+  ssize_t n = ::read(fd, chunk, sizeof chunk);
+  if (n <= 0) return false;
+  buffer.append(chunk, static_cast<size_t>(n));
+  size_t end;
+  while ((end = buffer.find("\r\n\r\n")) != std::string::npos) {
     bool hold = buffer.compare(0, 10, "GET /hold ") == 0;
     buffer.erase(0, end + 4);
     if (hold) {
@@ -78,11 +90,9 @@ void LoopbackHttpServer::serve(int fd) {
       held_.notify_all();
       continue;  // never answered; the client gives up and closes
     }
-    if (::write(fd, kAnswer, sizeof kAnswer - 1) < 0) {
-      ::close(fd);
-      return;
-    }
+    if (::write(fd, kAnswer, sizeof kAnswer - 1) < 0) return false;
   }
+  return true;
 }
 
 }  // namespace kobu::testing

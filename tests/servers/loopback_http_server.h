@@ -1,12 +1,14 @@
 // A small keep-alive HTTP/1.1 server on 127.0.0.1 for the benchmark: "/hold" never
-// answers (a head that does not come), every other path answers a short 200.
+// answers (a head that does not come), every other path answers a short 200. One thread
+// serves every connection, so clients compared against each other meet the same server.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
-#include <vector>
 
 namespace kobu::testing {
 
@@ -19,16 +21,17 @@ class LoopbackHttpServer {
   void wait_for_holds(long n);
 
  private:
-  void serve(int fd);
+  void run();
+  // Answers the complete requests in the connection's buffer; false when it closed.
+  bool serve(int fd, std::string& buffer);
 
   int listener_ = -1;
+  int wake_[2] = {-1, -1};
   int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::thread acceptor_;
+  std::thread loop_;
   std::mutex mutex_;
   std::condition_variable held_;
   long holds_ = 0;
-  std::vector<std::thread> workers_;
 };
 
 }  // namespace kobu::testing
