@@ -15,8 +15,6 @@
 #include "host/handle_run_event.h"
 #include "host/setup_app.h"
 #include "shell/app.h"
-#include "shell/plugins/page_scripts.h"
-#include "shell/plugins/plugins.h"
 #include "shell/plugins/plugins.h"
 
 namespace kobu::host {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -29,13 +31,17 @@ struct FakeWindow : shell::Window {
 
 struct FakeApp : shell::App {
   std::unique_ptr<FakeWindow> main = std::make_unique<FakeWindow>();
-  std::optional<std::filesystem::path> data_dir;
+  // Answered in turn, the last one from then on.
+  mutable std::vector<std::optional<std::filesystem::path>> data_dirs{std::nullopt};
+  mutable std::size_t resolutions = 0;
   std::optional<std::string> menu_error;
   std::vector<shell::Menu> menus;
   shell::Window* window(const std::string& label) override {
     return main && label == "main" ? main.get() : nullptr;
   }
-  std::optional<std::filesystem::path> app_data_dir() const override { return data_dir; }
+  std::optional<std::filesystem::path> app_data_dir() const override {
+    return data_dirs[std::min(resolutions++, data_dirs.size() - 1)];
+  }
   std::optional<std::string> set_app_menu(const shell::Menu& menu) override {
     if (menu_error) return menu_error;
     menus.push_back(menu);
@@ -69,11 +75,14 @@ std::vector<std::string> titles(const shell::Submenu& submenu) {
 // The two paths are set once per process: this is the only test that sets them.
 TEST(SetupApp, FixesThePathsOnceInstallsTheMenuAndTheMinimumSize) {
   FakeApp app;
-  app.data_dir = "/data/com.kobu.desktop";
+  // Each path resolves the directory on its own: here the second resolution fails.
+  app.data_dirs = {"/data/com.kobu.desktop", std::nullopt};
   EXPECT_EQ(setup_app(app), std::nullopt);
   ASSERT_TRUE(log_path() && store_path());
+  EXPECT_EQ(app.resolutions, 2u);
   EXPECT_EQ(*log_path(), "/data/com.kobu.desktop/request_logs.jsonl");
-  EXPECT_EQ(*store_path(), "/data/com.kobu.desktop/response_display.json");
+  EXPECT_EQ(*store_path(),
+            std::filesystem::temp_directory_path() / "kobu-response_display.json");
 
   ASSERT_EQ(app.menus.size(), 1u);
   const auto& menu = app.menus[0];
@@ -89,9 +98,11 @@ TEST(SetupApp, FixesThePathsOnceInstallsTheMenuAndTheMinimumSize) {
   EXPECT_EQ(app.main->min_sizes[0].height, 800);
 
   FakeApp later;
-  later.data_dir.reset();
+  later.data_dirs = {"/elsewhere"};
   EXPECT_EQ(setup_app(later), std::nullopt);
   EXPECT_EQ(*log_path(), "/data/com.kobu.desktop/request_logs.jsonl");
+  EXPECT_EQ(*store_path(),
+            std::filesystem::temp_directory_path() / "kobu-response_display.json");
 }
 
 TEST(SetupApp, AMenuErrorStopsTheHookBeforeTheMinimumSize) {
@@ -156,6 +167,12 @@ TEST(HandleRunEvent, OnlyAnExitWithoutACodeIsPrevented) {
 }
 
 TEST(ContextThread, RunsWithAnEightMebibyteStack) {
+  // New threads get a small stack by default here, so only an explicit size passes.
+  pthread_attr_t small;
+  pthread_attr_init(&small);
+  pthread_attr_setstacksize(&small, 256 * 1024);
+  ASSERT_EQ(pthread_setattr_default_np(&small), 0);
+  pthread_attr_destroy(&small);
   std::size_t stack = 0;
   std::string name;
   ASSERT_TRUE(run_on_context_thread([&] {
