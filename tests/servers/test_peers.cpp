@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -93,8 +94,8 @@ bool enter_sandbox() {
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
   if (!loopback_up()) return false;
 
-  char tmpl[] = "/tmp/kobu-engine-test-XXXXXX";
-  if (!::mkdtemp(tmpl)) return false;
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kobu-engine-test-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) return false;
   g_work_dir = tmpl;
   if (!make_certificates(g_work_dir)) return false;
 
@@ -106,7 +107,7 @@ bool enter_sandbox() {
   write_file(g_work_dir + "/bundle.crt", bundle.str());
   write_file(g_work_dir + "/hosts",
              "127.0.0.1 localhost\n::1 localhost\n"
-             "127.0.0.1 api.kobu.test echo.kobu.test origin.kobu.test other.kobu.test proxy.kobu.test "
+             "127.0.0.1 api.kobu.test echo.kobu.test origin.kobu.test other.kobu.test proxy.kobu.test refused.kobu.test "
              "nocert.kobu.test\n");
   // No name server: every other name fails at once instead of being asked abroad.
   write_file(g_work_dir + "/resolv.conf", "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n");

@@ -3,7 +3,9 @@
 // every request with one status (407, 502, 504) to exercise the fallback to direct.
 // Listens on 127.0.0.1 only and prints {"port":N} on its first line of output.
 //
-//   node test_proxy.mjs [--tls CERT KEY] [--auth USER:PASS] [--status N]
+//   node test_proxy.mjs [--tls CERT KEY] [--auth USER:PASS] [--status N] [--refuse HOST]
+//
+// --refuse HOST answers 502 to requests for that host only.
 //
 // Requests in origin form are for the proxy itself:
 //   /__count      how many requests it has proxied (a tunnel counts once)
@@ -13,11 +15,12 @@ import tls from "node:tls";
 import fs from "node:fs";
 
 const argv = process.argv.slice(2);
-let tlsOptions = null, auth = null, fixedStatus = 0;
+let tlsOptions = null, auth = null, fixedStatus = 0, refused = null;
 for (let i = 0; i < argv.length; i++) {
   if (argv[i] === "--tls") { tlsOptions = { cert: fs.readFileSync(argv[i + 1]), key: fs.readFileSync(argv[i + 2]) }; i += 2; }
   else if (argv[i] === "--auth") auth = argv[++i];
   else if (argv[i] === "--status") fixedStatus = Number(argv[++i]);
+  else if (argv[i] === "--refuse") refused = argv[++i];
 }
 
 let handled = 0;
@@ -50,7 +53,10 @@ function serve(sock) {
     sock.removeListener("data", onData);
     handled++;
     lastAuth = proxyAuth ? proxyAuth.slice(proxyAuth.indexOf(":") + 1).trim() : "";
-    if (fixedStatus) return reply(sock, fixedStatus, "Proxy Says No", "proxy answer", "Connection: close\r\n");
+    const targetHost = method === "CONNECT" ? target.split(":")[0] : new URL(target).hostname;
+    if (fixedStatus || targetHost === refused) {
+      return reply(sock, fixedStatus || 502, "Proxy Says No", "proxy answer", "Connection: close\r\n");
+    }
     if (auth && lastAuth !== "Basic " + Buffer.from(auth).toString("base64")) {
       return reply(sock, 407, "Proxy Authentication Required", "", "Proxy-Authenticate: Basic realm=\"t\"\r\nConnection: close\r\n");
     }
