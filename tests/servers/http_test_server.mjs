@@ -6,7 +6,8 @@
 //   node http_test_server.mjs [--tls CERT KEY] [--port N]
 //
 // Routes (query parameters in brackets):
-//   /echo                      200, JSON of method, target, raw header pairs, body (base64), multipart parts
+//   /echo                      200, JSON of method, target, raw header pairs, body (base64), multipart
+//                              parts and, over TLS, the protocol agreed (ALPN)
 //   /status?code&reason&body   that status line, with the server's own reason text
 //   /raw?hex[&close]           these bytes as the whole response
 //   /bytes?hex[&ct]            200 with these body bytes
@@ -27,7 +28,11 @@ const argv = process.argv.slice(2);
 let tlsOptions = null;
 let port = 0;
 for (let i = 0; i < argv.length; i++) {
-  if (argv[i] === "--tls") { tlsOptions = { cert: fs.readFileSync(argv[i + 1]), key: fs.readFileSync(argv[i + 2]) }; i += 2; }
+  if (argv[i] === "--tls") {
+    // Offers HTTP/2 first, so a client that asks for it would get it.
+    tlsOptions = { cert: fs.readFileSync(argv[i + 1]), key: fs.readFileSync(argv[i + 2]), ALPNProtocols: ["h2", "http/1.1"] };
+    i += 2;
+  }
   else if (argv[i] === "--port") { port = Number(argv[++i]); }
 }
 
@@ -89,7 +94,7 @@ function handle(sock, req) {
   counts.set(url.pathname, (counts.get(url.pathname) || 0) + 1);
   switch (url.pathname) {
     case "/echo": {
-      const out = { method: req.method, target: req.target, headers: req.headers,
+      const out = { method: req.method, target: req.target, headers: req.headers, alpn: sock.alpnProtocol ?? null,
                     body: req.body.toString("base64"), parts: multipartParts(req) };
       return respond(sock, 200, "OK", [["Content-Type", "application/json"]], JSON.stringify(out));
     }

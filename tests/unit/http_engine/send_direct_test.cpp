@@ -102,7 +102,8 @@ TEST_F(SendDirect, DefaultAndProductHeaders) {
 TEST_F(SendDirect, TextBodyGoesOutUnchanged) {
   auto a = get_args(url("/echo"));
   a.method = "POST";
-  a.body = std::string(200000, 'x') + "\xC3\xA9";
+  // Large enough that libcurl would otherwise ask for 100-continue.
+  a.body = std::string(2 * 1024 * 1024, 'x') + "\xC3\xA9";
   Sent s = send(a);
   ASSERT_TRUE(s.ok) << s.error;
   EXPECT_EQ(b64decode(s.echo()["body"]), *a.body);
@@ -338,6 +339,7 @@ TEST_F(SendDirect, TlsIsVerified) {
   Sent s = send(get_args("https://localhost:" + port + "/echo"));
   ASSERT_TRUE(s.ok) << s.error;
   EXPECT_EQ(s.record["status"], 200);
+  EXPECT_EQ(s.echo()["alpn"], "http/1.1") << "HTTP/2 is never offered";
   // Plain HTTP/1.1 over TLS as well.
   s = send(get_args("https://127.0.0.1:" + port + "/echo"));
   ASSERT_TRUE(s.ok) << s.error;
