@@ -81,5 +81,18 @@ TEST_F(SystemRoute, FallbackAnswerAndProxiedAnswer) {
   EXPECT_EQ(s.record["status"], 500) << "no fallback on other statuses";
 }
 
+TEST_F(SystemRoute, SettingIsReadOncePerRun) {
+  int before = proxied();
+  Sent s = start(get_args(origin_->url("api.kobu.test") + "/echo")).get();
+  ASSERT_TRUE(s.ok) << s.error;
+  // A change after the first use is not seen: the first proxy keeps serving.
+  std::string elsewhere = "http://127.0.0.1:" + std::to_string(free_port());
+  ::setenv("http_proxy", elsewhere.c_str(), 1);
+  s = start(get_args(origin_->url("api.kobu.test") + "/echo")).get();
+  ::setenv("http_proxy", proxy_->url().c_str(), 1);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(proxied(), before + 2);
+}
+
 }  // namespace
 }  // namespace kobu::testing
