@@ -137,6 +137,19 @@ bool is_app_origin(std::string_view uri, const std::optional<std::string>& dev_s
   return dev_server && !dev_server->empty() && starts_with_origin(uri, *dev_server);
 }
 
+std::string script_pattern(std::string_view origin) {
+  std::size_t host = origin.find("://");
+  host = host == std::string_view::npos ? 0 : host + 3;
+  std::size_t end = origin.find('/', host);
+  std::string_view authority = origin.substr(host, end == std::string_view::npos ? end : end - host);
+  std::size_t colon = authority.rfind(':');
+  // An IPv6 literal keeps its colons: only a colon after the closing bracket starts a port.
+  if (colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos) {
+    authority = authority.substr(0, colon);
+  }
+  return std::string(origin.substr(0, host)) + std::string(authority) + "/*";
+}
+
 bool navigation_allowed(std::string_view uri, const std::optional<std::string>& dev_server) {
   if (is_app_origin(uri, dev_server)) return true;
   return uri == "about:blank" || uri == "about:srcdoc" || uri.substr(0, 5) == "data:" ||

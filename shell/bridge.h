@@ -28,6 +28,11 @@ std::string make_nonce();
 // True for a page of the embedded files (or of the development server when given).
 bool is_app_origin(std::string_view uri, const std::optional<std::string>& dev_server);
 
+// The user-script pattern that matches the pages of `origin` ("scheme://host[:port]").
+// WebKit's patterns never match when they name a port, so the port is left out; the
+// routing below still compares the whole origin.
+std::string script_pattern(std::string_view origin);
+
 // Navigations the web view may make, in any frame: the app's own origin and the
 // documents a page creates itself (about:blank, about:srcdoc, data:, blob:).
 bool navigation_allowed(std::string_view uri, const std::optional<std::string>& dev_server);

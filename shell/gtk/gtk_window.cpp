@@ -84,8 +84,8 @@ bool true_property(JSCValue* object, const char* name) {
 }
 
 std::vector<const char*> allow_list(const ShellContext& context, std::vector<std::string>& store) {
-  store.push_back(std::string(kEmbeddedOrigin) + "/*");
-  if (context.dev_server_url) store.push_back(*context.dev_server_url + "/*");
+  store.push_back(script_pattern(kEmbeddedOrigin));
+  if (context.dev_server_url) store.push_back(script_pattern(*context.dev_server_url));
   std::vector<const char*> list;
   for (const auto& s : store) list.push_back(s.c_str());
   list.push_back(nullptr);

@@ -36,6 +36,17 @@ TEST(AppOrigin, OnlyTheEmbeddedOriginAndTheDevelopmentServer) {
   }
 }
 
+TEST(ScriptPattern, LeavesOutThePortWebKitWouldNeverMatch) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"kobu://app", "kobu://app/*"},
+      {"http://127.0.0.1:5173", "http://127.0.0.1/*"},
+      {"http://localhost", "http://localhost/*"},
+      {"http://[::1]:5173", "http://[::1]/*"},
+      {"http://[::1]", "http://[::1]/*"},
+  };
+  for (const auto& [origin, pattern] : cases) EXPECT_EQ(script_pattern(origin), pattern) << origin;
+}
+
 TEST(Navigation, StaysOnTheAppAndItsOwnDocuments) {
   const std::pair<std::string, bool> cases[] = {
       {"kobu://app/export-docs", true}, {"about:blank", true},
