@@ -25,8 +25,8 @@ namespace {
 void serve_embedded(WebKitURISchemeRequest* request, gpointer self) {
   auto* shell = static_cast<GtkShell*>(self);
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
-  const std::string origin = std::string(kEmbeddedOrigin) + "/";
-  if (uri.compare(0, origin.size(), origin) != 0 || !shell->context().assets) {
+  // "kobu://app" itself has an empty path: it is the page too.
+  if (!is_app_origin(uri, std::nullopt) || !shell->context().assets) {
     GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such page: %s", uri.c_str());
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);

@@ -156,6 +156,23 @@ describe("desktop window", () => {
     ]);
   });
 
+  it("answers every path of the embedded origin with a file or the page", async () => {
+    const got = await app.session.executeAsync(`const done = arguments[0];
+      const urls = ["kobu://app", "kobu://app/", "kobu://app/index.html", "kobu://app/login/",
+                    "kobu://app/export-docs?x=1", "kobu://app/assets/missing-0000.js",
+                    "kobu://app/logo.png", "kobu://app/logo%2Epng", "kobu://app/logo%252Epng"];
+      Promise.all(urls.map((u) => fetch(u).then((r) => r.text(), (e) => "failed: " + e)))
+        .then((texts) => done(Object.fromEntries(urls.map((u, i) => [u, texts[i]]))));`);
+    const page = got["kobu://app/index.html"];
+    assert.match(page, /<div id="root">/);
+    for (const url of ["kobu://app", "kobu://app/", "kobu://app/login/", "kobu://app/export-docs?x=1",
+                       "kobu://app/assets/missing-0000.js", "kobu://app/logo%252Epng"]) {
+      assert.equal(got[url], page, url);
+    }
+    assert.notEqual(got["kobu://app/logo.png"], page);
+    assert.equal(got["kobu://app/logo%2Epng"], got["kobu://app/logo.png"], "decoded once");
+  });
+
   it("keeps the web view between 1280 × 800 and 3000 × 2800", async () => {
     const inner = () => app.session.execute("return [innerWidth, innerHeight]");
     assert.deepEqual(await inner(), [1280, 800]);
