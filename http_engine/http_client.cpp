@@ -78,6 +78,7 @@ void SlotPool::give_back(std::unique_ptr<ClientSlot> slot) {
 size_t Exchange::on_header(char* data, size_t size, size_t count, void* self) {
   auto* ex = static_cast<Exchange*>(self);
   size_t total = size * count;
+  if (ex->idle_timeout_) ex->last_activity_ = std::chrono::steady_clock::now();
   std::string_view line = strip_line_end(std::string_view(data, total));
   if (ex->state_ != State::Pending) return total;  // trailers
   if (line.empty()) {
@@ -111,6 +112,7 @@ size_t Exchange::on_header(char* data, size_t size, size_t count, void* self) {
 size_t Exchange::on_body(char* data, size_t size, size_t count, void* self) {
   auto* ex = static_cast<Exchange*>(self);
   size_t total = size * count;
+  if (ex->idle_timeout_) ex->last_activity_ = std::chrono::steady_clock::now();
   ex->body_.append(data, total);
   ex->received_ += total;
   return total;
@@ -149,6 +151,15 @@ Exchange::~Exchange() { abort(); }
 void Exchange::drive(std::chrono::milliseconds limit) {
   if (state_ == State::Done || !slot_) return;
   int running = 0;
+  if (idle_timeout_) {
+    auto quiet = std::chrono::steady_clock::now() - last_activity_;
+    if (quiet >= *idle_timeout_) {
+      finish(CURLE_OPERATION_TIMEDOUT);
+      return;
+    }
+    limit = std::min(limit, std::chrono::duration_cast<std::chrono::milliseconds>(*idle_timeout_ - quiet) +
+                                std::chrono::milliseconds(1));
+  }
   if (limit.count() > 0) {
     curl_multi_poll(slot_->multi, nullptr, 0, static_cast<int>(limit.count()), nullptr);
   }
@@ -296,10 +307,8 @@ void HttpClient::configure(Exchange& ex, const HopRequest& r) {
   }
 
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, r.timeout ? static_cast<long>(std::max<long long>(1, r.timeout->count())) : 0L);
-  long idle = r.idle_timeout ? static_cast<long>(std::max<long long>(1, r.idle_timeout->count())) : 0L;
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, idle ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, idle);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, idle);
+  ex.idle_timeout_ = r.idle_timeout;
+  ex.last_activity_ = std::chrono::steady_clock::now();
 }
 
 std::shared_ptr<Exchange> HttpClient::start(const HopRequest& request) {

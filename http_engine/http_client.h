@@ -55,7 +55,7 @@ struct HopRequest {
   std::shared_ptr<const std::string> body;
   std::shared_ptr<const std::vector<MimePart>> parts;
   std::optional<std::chrono::milliseconds> timeout;  // whole exchange
-  std::optional<std::chrono::seconds> idle_timeout;  // no bytes moving for this long
+  std::optional<std::chrono::seconds> idle_timeout;  // nothing received for this long
 };
 
 // One connection slot of a client: a multi handle (its connection cache) and the easy
@@ -131,6 +131,9 @@ class Exchange {
   std::vector<std::pair<std::string, std::string>> headers_;
   std::string body_;
   std::uint64_t received_ = 0;
+  // With an idle time-out, the exchange ends when nothing arrives for that long.
+  std::optional<std::chrono::seconds> idle_timeout_;
+  std::chrono::steady_clock::time_point last_activity_;
 };
 
 class HttpClient {
