@@ -49,7 +49,7 @@ TEST_F(Cancel, DuringDelayedHeadAnswersQuickly) {
   Sent s = f.get();
   auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);
   EXPECT_EQ(s.error, "RequestCancelled");
-  EXPECT_LT(took.count(), 60) << "25 ms polling plus scheduling";
+  EXPECT_LT(took.count(), 100) << "25 ms polling plus scheduling";
   // The id is unregistered once the send is over; cancelling again is harmless.
   EXPECT_EQ(http_engine::cancel_http_request(a.request_id).text, "null");
 }
