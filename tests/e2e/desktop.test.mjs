@@ -14,6 +14,7 @@ import {
   renameSync,
   rmSync,
   statSync,
+  writeFileSync,
 } from "node:fs";
 import http from "node:http";
 import { tmpdir } from "node:os";
@@ -65,7 +66,9 @@ async function launch(reuseDir, adjust = (env) => env, binary = KOBU_BIN) {
     driver.child.kill();
     throw new Error(`${e.message}\n${driver.output()}`);
   }
-  const pid = childPids(driver.child.pid).find(
+  // A child of the driver, or of a wrapper script the driver started.
+  const children = childPids(driver.child.pid);
+  const pid = [...children, ...children.flatMap(childPids)].find(
     (p) => readFileSync(`/proc/${p}/comm`, "utf8").trim() === path.basename(KOBU_BIN).slice(0, 15),
   );
   assert.ok(pid, "the executable runs under the driver");
@@ -486,11 +489,19 @@ describe("desktop process lifetime", () => {
     }
   });
 
-  it("ends when the page asks to exit with a code", async () => {
-    const app = await launch();
+  it("ends with the code the page asks to exit with", async () => {
+    // Started through a script that keeps the exit code, which the driver does not show.
+    const dir = mkdtempSync(path.join(tmpdir(), "kobu-desktop-"));
+    const wrapper = path.join(dir, "run-kobu.sh");
+    const codeFile = path.join(dir, "exit-code");
+    writeFileSync(wrapper, `#!/bin/sh\n"${KOBU_BIN}" "$@"\necho $? > "${codeFile}"\n`);
+    chmodSync(wrapper, 0o755);
+    const app = await launch(dir, (env) => env, wrapper);
     try {
       await invoke(app.session, "process.exit", { code: 3 }).catch(() => {});
       assert.ok(await waitFor(() => !processAlive(app.pid), 10000));
+      assert.ok(await waitFor(() => existsSync(codeFile), 5000));
+      assert.equal(readFileSync(codeFile, "utf8").trim(), "3");
     } finally {
       await app.stop();
     }
