@@ -224,6 +224,9 @@ TEST_F(SendDirect, ResponseRecord) {
            {"/bytes?hex=61ff62", 200, "OK", "text/plain", "a" + R + "b", 3},
            {"/bytes?hex=7b7d&ct=application/json;%20charset=utf-8", 200, "OK", "application/json; charset=utf-8", "{}", 2},
            {"/raw?hex=" + gz_body, 200, "OK", "text/plain", http_engine::utf8_lossy(gz), 21},
+           // Chunked framing is removed; the size counts the body only.
+           {"/raw?hex=" + hex("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n"),
+            200, "OK", "text/plain", "abcde", 5},
        }) {
     Sent s = send(get_args(url(c.path)));
     ASSERT_TRUE(s.ok) << c.path << ": " << s.error;
@@ -250,6 +253,14 @@ TEST_F(SendDirect, ResponseHeaderFields) {
   EXPECT_EQ(h["x-tab"], "a\tb");
   EXPECT_EQ(h["content-length"], "2");
   for (const auto& [name, value] : h.items()) EXPECT_EQ(name, [&] { std::string l = name; for (char& c : l) c = static_cast<char>(std::tolower(c)); return l; }());
+  // An interim answer before the real head leaves no trace.
+  s = send(get_args(url("/raw?hex=" + hex("HTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\n"
+                                           "HTTP/1.1 201 Made\r\nContent-Length: 2\r\n\r\nok"))));
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.record["status"], 201);
+  EXPECT_EQ(s.record["statusText"], "Created");
+  EXPECT_FALSE(s.record["headers"].contains("link"));
+  EXPECT_EQ(s.record["body"], "ok");
   // 204 without fields: empty body, plain-text content type.
   s = send(get_args(url("/raw?hex=" + hex("HTTP/1.1 204 No Content\r\n\r\n"))));
   ASSERT_TRUE(s.ok) << s.error;
