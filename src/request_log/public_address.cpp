@@ -12,7 +12,13 @@
 namespace kobu::request_log {
 namespace {
 
+#ifdef KOBU_TEST_BUILD
+// A build made for tests asks no endpoint unless KOBU_EGRESS_IP_ECHO_URL names one, so
+// a logged send in a test never reaches a host elsewhere.
+constexpr const char* kDefaultEchoUrl = "";
+#else
 constexpr const char* kDefaultEchoUrl = "https://api.ipify.org";
+#endif
 
 struct CachedEgressIp {
   std::string ip;
@@ -147,7 +153,9 @@ std::optional<std::string> resolve_egress_ip(http_engine::HttpClient& client, bo
     }
   }
 
-  auto url = whatwg_url::parse(egress_ip_echo_url());
+  std::string echo_url = egress_ip_echo_url();
+  if (echo_url.empty()) return std::nullopt;
+  auto url = whatwg_url::parse(echo_url);
   if (!url) return std::nullopt;
   http_engine::FetchRequest request;
   request.method = "GET";

@@ -15,7 +15,8 @@ namespace kobu::request_log {
 inline constexpr int EGRESS_IP_MAX_AGE_SECS = 60;
 
 // The HTTPS endpoint asked; KOBU_EGRESS_IP_ECHO_URL in the environment replaces the
-// built-in one (read once).
+// built-in one (read once). Builds made for tests have none built in; an empty URL
+// means no lookup (no address).
 std::string egress_ip_echo_url();
 // Replaces the endpoint for the rest of the run (tests, harnesses).
 void set_egress_ip_echo_url(std::string url);

@@ -155,6 +155,11 @@ TEST_F(PublicAddress, AcceptedAnswers) {
   request_log::clear_egress_ip_cache_for_test();
   request_log::set_egress_ip_echo_url("http://127.0.0.1:" + std::to_string(free_port()) + "/ip");
   EXPECT_EQ(request_log::resolve_egress_ip(*http_engine::direct_http_client(), false), std::nullopt);
+  // No endpoint configured: no lookup at all.
+  int before = lookups();
+  request_log::set_egress_ip_echo_url("");
+  EXPECT_EQ(request_log::resolve_egress_ip(*http_engine::direct_http_client(), false), std::nullopt);
+  EXPECT_EQ(lookups(), before);
 }
 
 TEST_F(PublicAddress, CacheByAgeAndRoute) {
