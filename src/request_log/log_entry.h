@@ -34,6 +34,10 @@ RequestLogEntry build_log_entry(const std::string& method, const std::string& ur
                                 bool use_proxy, std::optional<std::string> client_ip,
                                 std::optional<std::string> error);
 
+// The URL with any user name and password taken out of its authority, so a credential
+// typed into the address never reaches the log file. Everything else stays as written.
+std::string url_without_credentials(const std::string& url);
+
 // RFC 3339 in UTC with "+00:00": no fraction for whole seconds, else 3, 6 or 9 digits.
 std::string format_timestamp(std::chrono::system_clock::time_point when);
 

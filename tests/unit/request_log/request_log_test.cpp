@@ -246,3 +246,20 @@ TEST_F(RequestLogTest, ClearWithoutPermissionAnswersTheSystemText) {
   EXPECT_TRUE(fs::exists(file));
   ::chmod(locked.c_str(), 0755);
 }
+
+TEST(RequestLogEntryTest, CredentialsInTheAddressNeverReachTheLog) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"https://user:secret@api.example.com/v1?x=1", "https://api.example.com/v1?x=1"},
+      {"http://token@host:8080", "http://host:8080"},
+      {"http://al:p@ss@host/path@x", "http://host/path@x"},
+      {"https://host/a?redirect=http://u:p@other", "https://host/a?redirect=http://u:p@other"},
+      {"https://host/#frag@x", "https://host/#frag@x"},
+      {"http://u:p@host\\path", "http://host\\path"},
+      {"mailto:someone@example.com", "mailto:someone@example.com"},
+      {"not a url", "not a url"},
+  };
+  for (const auto& [in, want] : cases) {
+    EXPECT_EQ(url_without_credentials(in), want) << in;
+    EXPECT_EQ(build_log_entry("get", in, 200, 1, "OK", 0, false, std::nullopt, std::nullopt).url, want) << in;
+  }
+}
