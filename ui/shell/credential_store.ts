@@ -4,9 +4,12 @@
 // Inside the desktop shell that is the system keyring; in a plain browser, which has
 // none, the copy lives in session storage (gone with the browser session).
 
-import { credentialSnapshot, invoke } from "./desktop/ipc";
+// Only modules that need nothing beyond ./desktop/ipc: the settings store reads this
+// copy as it loads, and the send bridge imports that store.
+import { deleteCredential as deleteStored, setCredential, type CredentialName } from "./desktop/credentials";
+import { credentialSnapshot } from "./desktop/ipc";
 
-export type CredentialName = "memberSession" | "customProxyPassword";
+export type { CredentialName };
 
 const NAMES: CredentialName[] = ["memberSession", "customProxyPassword"];
 const BROWSER_PREFIX = "kobu-credential:";
@@ -49,8 +52,8 @@ loadCopy();
 
 async function persist(name: CredentialName, value: string | null): Promise<void> {
   if (desktopBridgePresent()) {
-    if (value === null) await invoke("credentials.delete", { name });
-    else await invoke("credentials.set", { name, value });
+    if (value === null) await deleteStored(name);
+    else await setCredential(name, value);
     return;
   }
   const storage = browserStorage();
