@@ -107,20 +107,27 @@ export async function plainCall<T = unknown>(call: Call): Promise<T> {
   return body as T;
 }
 
+/** Strings and string elements of lists, trimmed, empty ones dropped. */
+export function collectErrorTexts(values: unknown[]): string[] {
+  const texts: string[] = [];
+  const add = (value: unknown) => {
+    if (typeof value !== "string") return;
+    const text = value.trim();
+    if (text !== "") texts.push(text);
+  };
+  for (const value of values) {
+    if (Array.isArray(value)) value.forEach(add);
+    else add(value);
+  }
+  return texts;
+}
+
 /** The one text shown for a failed operation. */
 export function errorText(failure: unknown): string {
   if (failure instanceof ApiError) {
     const errors = failure.envelope.errors;
     if (isRecord(errors)) {
-      const pieces: string[] = [];
-      for (const value of Object.values(errors)) {
-        const items = Array.isArray(value) ? value : [value];
-        for (const item of items) {
-          if (typeof item !== "string") continue;
-          const trimmed = item.trim();
-          if (trimmed !== "") pieces.push(trimmed);
-        }
-      }
+      const pieces = collectErrorTexts(Object.values(errors));
       if (pieces.length > 0) return pieces.join("\n");
     }
     return failure.envelope.message ?? "Request failed";

@@ -1,6 +1,7 @@
 // The sign-in and profile calls. They read their answers themselves and never reject:
 // every failure comes back as a result with status false and a message.
 import { saveSessionToken } from "./session";
+import { collectErrorTexts } from "./api_client";
 import { serviceCall, httpFailureBody, hasHttpAnswer } from "./service_call";
 import { isObject, normaliseMemberProfile } from "./normalisers";
 import type { LoginResult, MemberProfile } from "./records";
@@ -20,21 +21,6 @@ function tokenIn(record: Obj): string | undefined {
 export function pickToken(body: unknown): string | undefined {
   if (!isObject(body)) return undefined;
   return tokenIn(body) ?? (isObject(body.data) ? tokenIn(body.data) : undefined);
-}
-
-/** Strings and string elements of lists, trimmed, empty ones dropped. */
-export function collectErrorTexts(values: unknown[]): string[] {
-  const texts: string[] = [];
-  const add = (value: unknown) => {
-    if (typeof value !== "string") return;
-    const text = value.trim();
-    if (text !== "") texts.push(text);
-  };
-  for (const value of values) {
-    if (Array.isArray(value)) value.forEach(add);
-    else add(value);
-  }
-  return texts;
 }
 
 function errorTextsUnder(errors: unknown, keys: string[]): string[] {

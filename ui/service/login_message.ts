@@ -1,5 +1,5 @@
 // The text shown when a sign-in step fails.
-import { collectErrorTexts } from "./login_calls";
+import { collectErrorTexts } from "./api_client";
 import { isObject } from "./normalisers";
 import type { LoginResult } from "./records";
 
