@@ -14,6 +14,7 @@
 #include "shell/bridge.h"
 #include "shell/data_dir.h"
 #include "shell/gtk/main_thread.h"
+#include "src/typed_json/to_nlohmann.h"
 #include "src/typed_json/typed_json.h"
 
 namespace kobu::shell {
@@ -94,29 +95,7 @@ std::string payload_argument(const std::string& args_json) {
     const typed_json::Value* member = args.find("payload");
     if (!member) return "null";
     // Re-serialise the member: nlohmann writes, the typed reader has already checked it.
-    auto to_json = [](auto&& self, const typed_json::Value& v) -> nlohmann::json {
-      using K = typed_json::Value::Kind;
-      switch (v.kind) {
-        case K::null: return nullptr;
-        case K::boolean: return v.boolean;
-        case K::negative: return v.negative;
-        case K::unsigned_int: return v.unsigned_int;
-        case K::floating: return v.floating;
-        case K::string: return v.string;
-        case K::array: {
-          nlohmann::json a = nlohmann::json::array();
-          for (const auto& item : v.array) a.push_back(self(self, item));
-          return a;
-        }
-        case K::object: {
-          nlohmann::json o = nlohmann::json::object();
-          for (const auto& [k, item] : v.object) o[k] = self(self, item);
-          return o;
-        }
-      }
-      return nullptr;
-    };
-    return to_json(to_json, *member).dump();
+    return typed_json::to_nlohmann(*member).dump();
   } catch (const typed_json::Error&) {
     return "null";
   }

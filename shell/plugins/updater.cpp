@@ -12,6 +12,7 @@
 #include "shell/plugins/http_fetch.h"
 #include "shell/plugins/minisign.h"
 #include "shell/plugins/semver.h"
+#include "src/typed_json/to_nlohmann.h"
 #include "src/typed_json/typed_json.h"
 
 namespace kobu::plugins {
@@ -26,28 +27,6 @@ std::string platform_target() {
 }
 
 namespace {
-
-nlohmann::json to_json(const tj::Value& v) {
-  switch (v.kind) {
-    case tj::Value::Kind::null: return nullptr;
-    case tj::Value::Kind::boolean: return v.boolean;
-    case tj::Value::Kind::negative: return v.negative;
-    case tj::Value::Kind::unsigned_int: return v.unsigned_int;
-    case tj::Value::Kind::floating: return v.floating;
-    case tj::Value::Kind::string: return v.string;
-    case tj::Value::Kind::array: {
-      nlohmann::json out = nlohmann::json::array();
-      for (const auto& item : v.array) out.push_back(to_json(item));
-      return out;
-    }
-    case tj::Value::Kind::object: {
-      nlohmann::json out = nlohmann::json::object();
-      for (const auto& [key, member] : v.object) out[key] = to_json(member);
-      return out;
-    }
-  }
-  return nullptr;
-}
 
 struct PlatformEntry {
   std::string url;
@@ -116,7 +95,7 @@ CheckOutcome read_manifest(const std::string& text, const std::string& current_v
   update.date = manifest.pub_date;
   update.url = entry->second.url;
   update.signature = entry->second.signature;
-  update.raw_json = to_json(value).dump();
+  update.raw_json = tj::to_nlohmann(value).dump();
   out.update = std::move(update);
   return out;
 }

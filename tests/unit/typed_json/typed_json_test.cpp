@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/typed_json/compact_writer.h"
+#include "src/typed_json/to_nlohmann.h"
 #include "src/typed_json/typed_json.h"
 
 using namespace kobu::typed_json;
@@ -149,6 +150,23 @@ TEST(TypedJson, Utf8Validity) {
       {"\xE2\x80", false},
   };
   for (const auto& [bytes, valid] : cases) EXPECT_EQ(is_valid_utf8(bytes), valid) << bytes;
+}
+
+TEST(ToNlohmann, EveryKindRoundTrips) {
+  const Value v = parse(
+      "{\"s\":\"caf\u00e9\",\"n\":[null,true,false],\"i\":[-9223372036854775808,"
+      "18446744073709551615,0,2.5],\"o\":{\"k\":{}},\"d\":1,\"d\":[2]}");
+  const nlohmann::json j = to_nlohmann(v);
+  EXPECT_TRUE(j["i"][0].is_number_integer());
+  EXPECT_EQ(j["i"][0].get<std::int64_t>(), INT64_MIN);
+  EXPECT_TRUE(j["i"][1].is_number_unsigned());
+  EXPECT_EQ(j["i"][1].get<std::uint64_t>(), UINT64_MAX);
+  EXPECT_TRUE(j["i"][3].is_number_float());
+  // Keys come out sorted; a repeated key keeps its last value.
+  EXPECT_EQ(j.dump(),
+            "{\"d\":[2],\"i\":[-9223372036854775808,18446744073709551615,0,2.5],"
+            "\"n\":[null,true,false],\"o\":{\"k\":{}},\"s\":\"caf\xC3\xA9\"}");
+  EXPECT_EQ(to_nlohmann(parse("7")).dump(), "7");
 }
 
 TEST(CompactWriter, NumbersAndStrings) {
