@@ -14,6 +14,7 @@
 #include "shell/bridge.h"
 #include "shell/data_dir.h"
 #include "shell/gtk/main_thread.h"
+#include "shell/plugins/op_args.h"
 #include "src/typed_json/to_nlohmann.h"
 #include "src/typed_json/typed_json.h"
 
@@ -73,34 +74,6 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }
 #endif
 
-// The one string argument `key` of an event operation.
-std::optional<std::string> string_argument(const std::string& args_json, const char* key,
-                                           const std::string& operation, std::string& error) {
-  try {
-    typed_json::Value args = typed_json::parse(args_json, typed_json::Duplicates::last_wins);
-    if (!args.is_object()) typed_json::fail_type(args, "a map");
-    const typed_json::Value* member = args.find(key);
-    if (!member) throw typed_json::Error(std::string("missing field `") + key + "`");
-    return typed_json::read<std::string>(*member);
-  } catch (const typed_json::Error& e) {
-    error = "invalid args `" + std::string(key) + "` for command `" + operation + "`: " + e.what();
-    return std::nullopt;
-  }
-}
-
-// The payload of event.emit as JSON text ("null" when absent).
-std::string payload_argument(const std::string& args_json) {
-  try {
-    typed_json::Value args = typed_json::parse(args_json, typed_json::Duplicates::last_wins);
-    const typed_json::Value* member = args.find("payload");
-    if (!member) return "null";
-    // Re-serialise the member: nlohmann writes, the typed reader has already checked it.
-    return typed_json::to_nlohmann(*member).dump();
-  } catch (const typed_json::Error&) {
-    return "null";
-  }
-}
-
 }  // namespace
 
 GtkShell::GtkShell(Builder builder, ShellContext context, bool automation)
@@ -145,15 +118,12 @@ void GtkShell::init_plugins() {
 
 void GtkShell::register_event_operations() {
   auto listening = [this](const OperationCall& call, bool add) {
-    std::string error;
-    auto event = string_argument(call.args_json, "event", call.name, error);
-    if (!event) {
-      call.responder->reject(error);
-      return;
-    }
+    plugins::OpArgs args(call);
+    std::string event;
+    if (!args.get("event", event)) return;
     if (GtkWebWindow* w = find_window(call.window_label)) {
-      if (add) w->page()->listening.insert(*event);
-      else w->page()->listening.erase(*event);
+      if (add) w->page()->listening.insert(event);
+      else w->page()->listening.erase(event);
     }
     call.responder->resolve("null");
   };
@@ -161,13 +131,12 @@ void GtkShell::register_event_operations() {
   register_operation("event.unlisten",
                      [listening](const OperationCall& c) { listening(c, false); });
   auto emitting = [this](const OperationCall& call) {
-    std::string error;
-    auto event = string_argument(call.args_json, "event", call.name, error);
-    if (!event) {
-      call.responder->reject(error);
-      return;
-    }
-    emit(*event, payload_argument(call.args_json));
+    plugins::OpArgs args(call);
+    std::string event;
+    if (!args.get("event", event)) return;
+    // Re-serialise the payload: nlohmann writes, the typed reader has already checked it.
+    const typed_json::Value* payload = args.raw("payload");
+    emit(event, payload ? typed_json::to_nlohmann(*payload).dump() : "null");
     call.responder->resolve("null");
   };
   register_operation("event.emit", emitting);
