@@ -56,7 +56,6 @@ class App {
   virtual void restart() = 0;
   // Delivers an event to the page's listeners, in order; safe from any thread.
   virtual void emit(const std::string& event, const std::string& payload_json) = 0;
-  virtual bool has_listeners(const std::string& event) const = 0;
 };
 
 // A document-start script a plug-in adds to the page. By default it runs in the top frame

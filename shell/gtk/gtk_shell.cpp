@@ -182,13 +182,6 @@ void GtkShell::emit(const std::string& event, const std::string& payload_json) {
   });
 }
 
-bool GtkShell::has_listeners(const std::string& event) const {
-  for (const auto& w : windows_) {
-    if (w->page()->listening.count(event)) return true;
-  }
-  return false;
-}
-
 void GtkShell::add_page_script(PageScript script) { page_scripts_.push_back(std::move(script)); }
 
 void GtkShell::on_window_created(std::function<void(Window&)> callback) {

@@ -81,7 +81,6 @@ class GtkShell : public App, public Runtime, public PluginContext {
   void exit(int code) override;
   void restart() override;
   void emit(const std::string& event, const std::string& payload_json) override;
-  bool has_listeners(const std::string& event) const override;
 
   // Runtime
   int run(RunEventHandler handler) override;

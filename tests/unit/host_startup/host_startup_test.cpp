@@ -50,7 +50,6 @@ struct FakeApp : shell::App {
   void exit(int) override {}
   void restart() override {}
   void emit(const std::string&, const std::string&) override {}
-  bool has_listeners(const std::string&) const override { return false; }
 };
 
 std::vector<std::string> titles(const shell::Submenu& submenu) {

@@ -60,7 +60,6 @@ struct NoApp : shell::App {
   void exit(int) override {}
   void restart() override {}
   void emit(const std::string&, const std::string&) override {}
-  bool has_listeners(const std::string&) const override { return false; }
 };
 
 struct Context : shell::PluginContext {
