@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <sstream>
 
 #include "host/data_paths.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace kobu::host;
+using kobu::test_support::make_temp_dir;
+using kobu::test_support::read_file;
 
 TEST(DataPaths, SetOnceFirstWins) {
   ASSERT_EQ(log_path(), nullptr);
@@ -27,18 +29,15 @@ TEST(DataPaths, SetOnceFirstWins) {
 }
 
 TEST(DataPaths, PlantedLinkIsNeitherReadNorAppendedThrough) {
-  std::string tmpl = (fs::temp_directory_path() / "kobu-paths-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
+  const fs::path dir = make_temp_dir("kobu-paths-");
+  ASSERT_FALSE(dir.empty());
   const fs::path target = dir / "target";
   const fs::path planted = dir / "kobu-request_logs.jsonl";
   std::ofstream(target) << "secret";
   fs::create_symlink(target, planted);
   EXPECT_FALSE(read_private_file(planted).has_value());
   EXPECT_FALSE(append_private_file(planted, "line\n"));
-  std::stringstream content;
-  content << std::ifstream(target).rdbuf();
-  EXPECT_EQ(content.str(), "secret");
+  EXPECT_EQ(read_file(target), "secret");
   EXPECT_TRUE(replace_private_file(planted, "fresh"));
   EXPECT_FALSE(fs::is_symlink(planted));
   EXPECT_EQ(read_private_file(planted), std::optional<std::string>("fresh"));
@@ -48,9 +47,8 @@ TEST(DataPaths, PlantedLinkIsNeitherReadNorAppendedThrough) {
 // Other things planted under a fixed name: a file of another user is neither read nor
 // appended to, and a FIFO is refused at once instead of holding the caller.
 TEST(DataPaths, PlantedFifoAndForeignFileAreRefused) {
-  std::string tmpl = (fs::temp_directory_path() / "kobu-paths-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
+  const fs::path dir = make_temp_dir("kobu-paths-");
+  ASSERT_FALSE(dir.empty());
 
   const fs::path fifo = dir / "kobu-response_display.json";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
@@ -74,9 +72,7 @@ TEST(DataPaths, PlantedFifoAndForeignFileAreRefused) {
     ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
     EXPECT_FALSE(read_private_file(foreign).has_value());
     EXPECT_FALSE(append_private_file(foreign, "mine\n"));
-    std::stringstream content;
-    content << std::ifstream(foreign).rdbuf();
-    EXPECT_EQ(content.str(), "theirs\n");
+    EXPECT_EQ(read_file(foreign), "theirs\n");
   }
   fs::remove_all(dir);
 }

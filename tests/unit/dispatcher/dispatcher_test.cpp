@@ -10,6 +10,7 @@
 
 #include "host/dispatcher.h"
 #include "src/request_log/log_user.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace kobu;
@@ -46,9 +47,8 @@ class NullSink final : public ChannelSink {
 class DispatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "kobu-dispatch-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    dir = test_support::make_temp_dir("kobu-dispatch-");
+    ASSERT_FALSE(dir.empty());
     log = dir / "request_logs.jsonl";
     store = dir / "response_display.json";
     ctx.log_path = &log;

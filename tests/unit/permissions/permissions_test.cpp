@@ -10,6 +10,7 @@
 #include "config/permissions.h"
 #include "config/permissions_grants.h"
 #include "config/permissions_url_scope.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using kobu::config::GrantAuthority;
@@ -36,8 +37,8 @@ std::string json_path(const std::string& key, const std::string& value) {
 class GrantTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/kobu-perm-XXXXXX";
-    root_ = mkdtemp(tmpl);
+    root_ = kobu::test_support::make_temp_dir("kobu-perm-").string();
+    ASSERT_FALSE(root_.empty());
     home_ = root_ + "/home";
     temp_ = root_ + "/tmp";
     other_ = root_ + "/volume";

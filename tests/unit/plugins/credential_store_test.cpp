@@ -3,13 +3,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "shell/plugins/credential_store.h"
+#include "tests/support/test_files.h"
 
 using namespace kobu::plugins;
 
@@ -28,10 +27,7 @@ bool home_contains(const std::string& needle) {
   for (auto it = std::filesystem::recursive_directory_iterator(home, ec);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (ec || !it->is_regular_file()) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    if (s.str().find(needle) != std::string::npos) return true;
+    if (kobu::test_support::read_file(it->path()).find(needle) != std::string::npos) return true;
   }
   return false;
 }

@@ -5,27 +5,21 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "shell/plugins/text_file.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace kobu::plugins;
+using kobu::test_support::read_file;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "kobu-textfile-XXXXXX").string();
-    root_ = mkdtemp(tmpl.data());
+    root_ = kobu::test_support::make_temp_dir("kobu-textfile-");
+    ASSERT_FALSE(root_.empty());
     fs::create_directories(root_ / "home/dir");
     fs::create_directories(root_ / "outside");
     std::ofstream(root_ / "outside/secret.txt") << "outside";
@@ -55,7 +49,7 @@ TEST_F(TextFileTest, NoLinkIsFollowedAnywhereOnTheWay) {
     EXPECT_FALSE(read_text_at(path, path).text) << rel;
     EXPECT_TRUE(write_text_at(path, path, "planted")) << rel;
   }
-  EXPECT_EQ(slurp(root_ / "outside/secret.txt"), "outside");
+  EXPECT_EQ(read_file(root_ / "outside/secret.txt"), "outside");
   EXPECT_FALSE(fs::exists(root_ / "outside/new.txt"));
   EXPECT_FALSE(fs::exists(root_ / "outside/created.txt"));
 }

@@ -7,15 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "loopback_http.h"
 #include "shell/plugins/plugins.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace kobu;
+using kobu::test_support::read_file;
 
 namespace {
 
@@ -69,13 +70,6 @@ struct Context : shell::PluginContext {
   void on_window_created(std::function<void(shell::Window&)>) override {}
 };
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::pair<bool, std::string> call(const std::string& op, const std::string& args,
                                   std::shared_ptr<Messages> channel = nullptr) {
   auto answer = std::make_shared<Answer>();
@@ -92,15 +86,15 @@ std::pair<bool, std::string> call(const std::string& op, const std::string& args
 }
 
 TEST(UpdaterOperations, CheckDownloadAndRefusals) {
-  char tmpl[] = "/tmp/kobu-updater-op-XXXXXX";
-  fs::path dir = mkdtemp(tmpl);
+  const fs::path dir = test_support::make_temp_dir("kobu-updater-op-");
+  ASSERT_FALSE(dir.empty());
   const std::string d = dir.string();
   ASSERT_EQ(std::system(("minisign -G -W -p " + d + "/k.pub -s " + d + "/k.key >/dev/null 2>&1").c_str()), 0);
   const std::string package(50000, 'p');
   std::ofstream(dir / "pkg", std::ios::binary) << package;
   ASSERT_EQ(std::system(("minisign -S -s " + d + "/k.key -m " + d + "/pkg >/dev/null 2>&1").c_str()), 0);
-  const std::string signature = slurp(dir / "pkg.minisig");
-  const std::string pubkey_text = slurp(dir / "k.pub");
+  const std::string signature = read_file(dir / "pkg.minisig");
+  const std::string pubkey_text = read_file(dir / "k.pub");
 
   LoopbackHttp server;
   server.set("/pkg", {200, package});

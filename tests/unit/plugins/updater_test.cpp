@@ -7,24 +7,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "loopback_http.h"
 #include "shell/plugins/minisign.h"
 #include "shell/plugins/semver.h"
 #include "shell/plugins/updater.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace kobu::plugins;
+using kobu::test_support::read_file;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string base64(const std::string& bytes) {
   static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -60,8 +54,8 @@ struct Keys {
 class UpdaterTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char tmpl[] = "/tmp/kobu-updater-XXXXXX";
-    dir_ = mkdtemp(tmpl);
+    dir_ = kobu::test_support::make_temp_dir("kobu-updater-");
+    ASSERT_FALSE(dir_.empty());
     good_ = make_keys("good");
     other_ = make_keys("other");
   }
@@ -72,7 +66,7 @@ class UpdaterTest : public ::testing::Test {
     std::string cmd = "minisign -G -W -p '" + pub.string() + "' -s '" + sec.string() +
                       "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << "minisign must be installed";
-    return {base64(slurp(pub)), sec};
+    return {base64(read_file(pub)), sec};
   }
 
   // Signs `data`; legacy selects the plain "Ed" form instead of the prehashed "ED".
@@ -84,7 +78,7 @@ class UpdaterTest : public ::testing::Test {
                       keys.secret.string() + "' -m '" + file.string() +
                       "' -t 'kobu 1.0.8' >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    return slurp(file.string() + ".minisig");
+    return read_file(file.string() + ".minisig");
   }
 
   static std::string manifest(const std::string& version, const std::string& url,
@@ -231,7 +225,7 @@ TEST_F(UpdaterTest, DownloadVerifiesBeforeInstalling) {
   fs::path target = dir_ / "kobu-installed";
   std::ofstream(target) << "old";
   ASSERT_EQ(install_update(good.package, target), std::nullopt);
-  EXPECT_EQ(slurp(target), package);
+  EXPECT_EQ(read_file(target), package);
   EXPECT_TRUE((fs::status(target).permissions() & fs::perms::owner_exec) != fs::perms::none);
 
   // A wrong key or an altered package is refused and nothing is handed on to install.

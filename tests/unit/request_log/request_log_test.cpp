@@ -5,8 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,33 +13,25 @@
 #include "src/request_log/log_entry.h"
 #include "src/request_log/log_file.h"
 #include "src/typed_json/compact_writer.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace kobu::request_log;
 using kobu::CommandOutcome;
+using namespace kobu::test_support;
 
 namespace {
 
 class RequestLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "kobu-log-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    dir = make_temp_dir("kobu-log-");
+    ASSERT_FALSE(dir.empty());
     path = dir / "request_logs.jsonl";
     set_request_log_user(std::nullopt, std::nullopt);
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  static void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-  }
-  static std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   // A readable line whose url names it.
   static std::string line(const std::string& url) {
     return R"({"timestampUtc":"2025-03-01T09:05:07+00:00","method":"GET","url":")" + url +

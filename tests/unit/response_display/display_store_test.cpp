@@ -6,39 +6,29 @@
 #include <ctime>
 #include <filesystem>
 #include <tuple>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "src/response_display/display_commands.h"
 #include "src/response_display/display_file.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace kobu::response_display;
 using kobu::CommandOutcome;
+using namespace kobu::test_support;
 
 namespace {
 
 class DisplayStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "kobu-display-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    dir = make_temp_dir("kobu-display-");
+    ASSERT_FALSE(dir.empty());
     path = dir / "response_display.json";
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  static void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-  }
-  static std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::string today_store(const std::string& order, const std::string& entries) const {
     return R"({"day":")" + today_key() + R"(","order":)" + order + R"(,"entries":)" + entries + "}";
   }
