@@ -86,7 +86,7 @@ FetchResult fetch_head(HttpClient& client, FetchRequest request, const FetchOpti
         return result;
       }
     }
-    if (state == Exchange::State::Done && ex->result() != CURLE_OK) {
+    if (state == Exchange::State::Done && ex->result() != CURLE_OK && !ex->has_head()) {
       result.kind = FetchResult::Kind::SendFailed;
       result.url = request.url.href();
       result.detail = ex->error_text();

@@ -99,6 +99,9 @@ class Exchange {
   // Drops the exchange; a connection still in use is closed.
   void abort();
 
+  // Whether the final response head arrived, even when the exchange has ended since
+  // (a body cut short in the same read as its head).
+  bool has_head() const { return status_ != 0; }
   // Valid once the head has arrived.
   long status() const { return status_; }
   const std::vector<std::pair<std::string, std::string>>& headers() const { return headers_; }

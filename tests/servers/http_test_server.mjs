@@ -13,7 +13,8 @@
 //   /bytes?hex[&ct]            200 with these body bytes
 //   /delay?ms                  the head only after ms milliseconds
 //   /trickle?chunks&ms&size    head at once, then a chunk of size bytes every ms
-//   /cut?announce&send         Content-Length announce, then send bytes and close
+//   /cut?announce&send[&now]   Content-Length announce, then send bytes and close (with now:
+//                              at once, so the client may read the head and the end together)
 //   /redirect?n&code           n hops of code, then /echo
 //   /to?location&code          one redirect to location
 //   /download?size[&nolength]  size bytes of a fixed pattern
@@ -101,8 +102,9 @@ function handle(sock, req) {
     case "/status":
       return respond(sock, Number(q("code", "200")), q("reason", "Whatever"), [], q("body", "status"));
     case "/raw":
+      // With close, the bytes and the end of the stream leave together.
+      if (q("close")) return void sock.end(Buffer.from(q("hex", ""), "hex"));
       sock.write(Buffer.from(q("hex", ""), "hex"));
-      if (q("close")) sock.end();
       return;
     case "/bytes": {
       const h = q("ct") ? [["Content-Type", q("ct")]] : [];
@@ -123,7 +125,16 @@ function handle(sock, req) {
     }
     case "/cut": {
       const send = Number(q("send", "5"));
-      sock.write(`HTTP/1.1 200 OK\r\nContent-Length: ${q("announce", "100")}\r\n\r\n`);
+      const head = `HTTP/1.1 200 OK\r\nContent-Length: ${q("announce", "100")}\r\n\r\n`;
+      if (q("now")) {
+        // Head, bytes and the end of the stream in one go.
+        sock.cork();
+        sock.write(head);
+        sock.write(Buffer.alloc(send, 0x62));
+        sock.end();
+        return void process.nextTick(() => sock.uncork());
+      }
+      sock.write(head);
       sock.write(Buffer.alloc(send, 0x62));
       return void setTimeout(() => sock.destroy(), 50);
     }

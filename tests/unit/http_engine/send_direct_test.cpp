@@ -272,6 +272,12 @@ TEST_F(SendDirect, ResponseHeaderFields) {
 TEST_F(SendDirect, BodyCutShort) {
   Sent s = send(get_args(url("/cut?announce=100&send=10")));
   EXPECT_EQ(s.error, "error decoding response body");
+  // The head and the end of a cut body read together: still a body failure, never a
+  // failure to send (which the system-proxy route would answer by sending again).
+  for (int i = 0; i < 10; ++i) {
+    s = send(get_args(url("/cut?announce=2000000&send=100000&now=1")));
+    EXPECT_EQ(s.error, "error decoding response body");
+  }
 }
 
 TEST_F(SendDirect, RedirectChains) {
