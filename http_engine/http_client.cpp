@@ -267,7 +267,9 @@ void HttpClient::configure(Exchange& ex, const HopRequest& r) {
   curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
 
   for (const auto& [name, value] : r.headers) {
-    std::string line = value.empty() ? name + ";" : name + ": " + value;
+    // libcurl drops "Name:" with nothing but blanks after it; "Name;" sends it empty.
+    bool blank = value.find_first_not_of(" \t") == std::string::npos;
+    std::string line = blank ? name + ";" : name + ": " + value;
     ex.header_list_ = curl_slist_append(ex.header_list_, line.c_str());
   }
   // The client's user agent, unless the request brings its own.

@@ -78,13 +78,14 @@ TEST_F(SendDirect, MethodsAsSent) {
 
 TEST_F(SendDirect, DefaultAndProductHeaders) {
   auto a = get_args(url("/echo"));
-  a.headers = {{"Kobu", "mine"}, {"X-Empty", ""}};
+  a.headers = {{"Kobu", "mine"}, {"X-Empty", ""}, {"X-Blank", " \t "}};
   Sent s = send(a);
   ASSERT_TRUE(s.ok) << s.error;
   EXPECT_EQ(s.sent_header("Kobu"), std::vector<std::string>{"Desktop-Client"});
   EXPECT_EQ(s.sent_header("User-Agent"), std::vector<std::string>{"Kobu-Desktop/1.0"});
   EXPECT_EQ(s.sent_header("Accept"), std::vector<std::string>{"*/*"});
   EXPECT_EQ(s.sent_header("X-Empty"), std::vector<std::string>{""});
+  EXPECT_EQ(s.sent_header("X-Blank"), std::vector<std::string>{""});
   EXPECT_TRUE(s.sent_header("Accept-Encoding").empty());
 
   // A lower-case "kobu" is another entry: both values go out under one name.
