@@ -10,11 +10,10 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import net from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { Session, sleep, waitFor } from "./lib/webdriver.mjs";
+import { Session, sleep, startDriver, waitFor } from "./lib/webdriver.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const binary = process.env.KOBU_BIN ?? join(root, "build", "host", "kobu");
@@ -27,41 +26,10 @@ let opened;
 let driver;
 let session;
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-async function startDriverInPrivateBus() {
-  const port = await freePort();
-  const bin = join(work, "bin");
-  const env = { ...process.env, PATH: `${bin}:${process.env.PATH}`, KOBU_OPENED_LOG: opened };
+function startDriverInPrivateBus() {
+  const env = { ...process.env, PATH: `${join(work, "bin")}:${process.env.PATH}`, KOBU_OPENED_LOG: opened };
   delete env.DBUS_SESSION_BUS_ADDRESS;
-  const child = spawn(withKeyring, ["keyring", "WebKitWebDriver", `--port=${port}`, "--host=127.0.0.1"], {
-    env,
-    stdio: ["ignore", "pipe", "pipe"],
-    detached: true,
-  });
-  let output = "";
-  child.stdout.on("data", (d) => (output += d));
-  child.stderr.on("data", (d) => (output += d));
-  const base = `http://127.0.0.1:${port}`;
-  for (let i = 0; i < 150; i++) {
-    if (child.exitCode !== null) throw new Error(`WebKitWebDriver ended: ${output}`);
-    try {
-      if ((await fetch(`${base}/status`)).ok) return { base, child };
-    } catch {
-      // not listening yet
-    }
-    await sleep(100);
-  }
-  throw new Error(`WebKitWebDriver did not start: ${output}`);
+  return startDriver({ env, wrapper: [withKeyring, "keyring"], detached: true, attempts: 150 });
 }
 
 // Runs `invoke(cmd, args)` in the page: {ok, value} or {ok: false, error}. A refusal is

@@ -8,23 +8,12 @@ import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
-import net from "node:net";
 import { startStandin } from "../../standin/server.mjs";
+import { freePort } from "./free_port.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
 const uiDir = join(root, "ui");
 const requireFromUi = createRequire(join(uiDir, "package.json"));
-
-export async function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
 
 function chromiumPath() {
   for (const name of ["chromium", "chromium-browser"]) {

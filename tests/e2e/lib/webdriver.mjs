@@ -1,18 +1,7 @@
 // A small W3C WebDriver client over fetch, for WebKitWebDriver driving our executable.
 import { spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
-import net from "node:net";
-
-async function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
+import { freePort } from "./free_port.mjs";
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -25,18 +14,29 @@ export class WebDriverError extends Error {
 }
 
 // Starts WebKitWebDriver on a free loopback port; resolves once it answers /status.
-export async function startDriver({ driver = "WebKitWebDriver", env = process.env, cwd } = {}) {
+// `wrapper` is a command line the driver runs under (e.g. a keyring wrapper); with
+// `detached` it leads its own process group.
+export async function startDriver({
+  driver = "WebKitWebDriver",
+  env = process.env,
+  cwd,
+  wrapper = [],
+  detached = false,
+  attempts = 100,
+} = {}) {
   const port = await freePort();
-  const child = spawn(driver, [`--port=${port}`, "--host=127.0.0.1"], {
+  const [command, ...args] = [...wrapper, driver, `--port=${port}`, "--host=127.0.0.1"];
+  const child = spawn(command, args, {
     env,
     cwd,
     stdio: ["ignore", "pipe", "pipe"],
+    detached,
   });
   let output = "";
   child.stdout.on("data", (d) => (output += d));
   child.stderr.on("data", (d) => (output += d));
   const base = `http://127.0.0.1:${port}`;
-  for (let i = 0; i < 100; i++) {
+  for (let i = 0; i < attempts; i++) {
     if (child.exitCode !== null) throw new Error(`WebKitWebDriver ended: ${output}`);
     try {
       const r = await fetch(`${base}/status`);
@@ -110,6 +110,11 @@ export class Session {
   executeAsync(script, args = []) {
     return this.cmd("POST", "/execute/async", { script, args });
   }
+  // The element id of the first match of a CSS selector; fails when there is none.
+  async findElement(css) {
+    const found = await this.cmd("POST", "/element", { using: "css selector", value: css });
+    return Object.values(found)[0];
+  }
   closeWindow() {
     return this.cmd("DELETE", "/window");
   }
@@ -149,6 +154,14 @@ export async function waitFor(predicate, timeoutMs = 10000, stepMs = 100) {
     await sleep(stepMs);
   }
   return predicate();
+}
+
+// Like waitFor, but a time-out is an error naming what was awaited and the last answer.
+export async function until(what, predicate, timeoutMs = 15000) {
+  let last;
+  const value = await waitFor(async () => (last = await predicate()), timeoutMs);
+  if (!value) throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
+  return value;
 }
 
 export { sleep };
