@@ -3,55 +3,26 @@
 // the back end's send_http_request (the stand-in sees the engine's "Kobu" header).
 //
 // The executable carries a front end built in mode "test", whose service address is the
-// stand-in on 127.0.0.1:18787 (ui/.env.test); this file starts the stand-in there.
+// stand-in on 127.0.0.1:18787 (ui/.env.test); lib/desktop_standin.mjs starts it there.
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
-import { join, dirname } from "node:path";
-import { fileURLToPath } from "node:url";
-import { startStandin } from "../standin/server.mjs";
-import { Session, startDriver } from "./lib/webdriver.mjs";
+import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
+import { until } from "./lib/webdriver.mjs";
 
-const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const binary = process.env.KOBU_BIN ?? join(root, "build", "host", "kobu");
-const TEST_BUILD_PORT = 18787;
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function until(what, probe, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await probe();
-    if (last) return last;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
-}
-
+let stack;
 let standin;
-let driver;
 let session;
-const log = [];
+let log;
 
 before(async () => {
-  assert.ok(existsSync(binary), `the executable ${binary} exists (build it first)`);
-  standin = await startStandin({ port: TEST_BUILD_PORT, log: (line) => log.push(line) });
-  driver = await startDriver();
-  session = await Session.create(driver.base, binary);
+  stack = await startDesktopWithStandin();
+  ({ standin, session, log } = stack);
 });
 
 after(async () => {
-  await session?.delete().catch(() => {});
-  driver?.child.kill();
-  await standin?.close();
+  await stack?.stop();
 });
-
-async function findElement(css) {
-  const found = await session.cmd("POST", "/element", { using: "css selector", value: css });
-  return Object.values(found)[0];
-}
 
 describe("front end in the desktop window", () => {
   it("starts inside the shell with the desktop bridge present", async () => {
@@ -67,9 +38,9 @@ describe("front end in the desktop window", () => {
   });
 
   it("sends a service call through send_http_request", async () => {
-    const input = await findElement('input[placeholder="Phone number"]');
+    const input = await session.findElement('input[placeholder="Phone number"]');
     await session.cmd("POST", `/element/${input}/value`, { text: "09120000000" });
-    const submit = await findElement('button[type="submit"]');
+    const submit = await session.findElement('button[type="submit"]');
     await session.cmd("POST", `/element/${submit}/click`, {});
     const call = await until("the sign-in call at the stand-in", async () => {
       const r = await fetch(`${standin.origin}/__test/calls`);

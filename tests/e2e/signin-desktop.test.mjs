@@ -6,55 +6,33 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
-import { join, dirname } from "node:path";
-import { fileURLToPath } from "node:url";
-import { startStandin } from "../standin/server.mjs";
-import { Session, startDriver, waitFor } from "./lib/webdriver.mjs";
+import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
+import { until } from "./lib/webdriver.mjs";
 
-const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const binary = process.env.KOBU_BIN ?? join(root, "build", "host", "kobu");
-const TEST_BUILD_PORT = 18787;
 const MOBILE = "09120000011";
 
+let stack;
 let standin;
-let driver;
 let session;
-const log = [];
+let log;
 
 before(async () => {
-  assert.ok(existsSync(binary), `the executable ${binary} exists (build it first)`);
-  standin = await startStandin({ port: TEST_BUILD_PORT, log: (line) => log.push(line) });
-  await fetch(`${standin.origin}/__test/seed`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ users: [{ mobile: MOBILE, name: "Desk" }] }),
-  });
-  driver = await startDriver();
-  session = await Session.create(driver.base, binary);
+  stack = await startDesktopWithStandin({ seed: { users: [{ mobile: MOBILE, name: "Desk" }] } });
+  ({ standin, session, log } = stack);
 });
 
 after(async () => {
-  await session?.delete().catch(() => {});
-  driver?.child.kill();
-  await standin?.close();
+  await stack?.stop();
 });
 
-async function until(what, probe, timeoutMs = 15000) {
-  const value = await waitFor(probe, timeoutMs);
-  if (!value) throw new Error(`timed out waiting for ${what}`);
-  return value;
-}
-
-async function element(css) {
-  const found = await until(`the element ${css}`, async () => {
+function element(css) {
+  return until(`the element ${css}`, async () => {
     try {
-      return await session.cmd("POST", "/element", { using: "css selector", value: css });
+      return await session.findElement(css);
     } catch {
       return null;
     }
   });
-  return Object.values(found)[0];
 }
 
 const page = () => session.execute("return { path: location.pathname, text: document.body ? document.body.innerText : '' };");

@@ -1,0 +1,42 @@
+// The executable ($KOBU_BIN, default build/host/kobu) in its desktop window, driven by
+// WebKitWebDriver, with the cloud-service stand-in on the address a front end built in
+// mode "test" calls (127.0.0.1:18787, ui/.env.test).
+import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { startStandin } from "../../standin/server.mjs";
+import { Session, startDriver } from "./webdriver.mjs";
+
+const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
+const binary = process.env.KOBU_BIN ?? join(root, "build", "host", "kobu");
+const TEST_BUILD_PORT = 18787;
+
+// `seed` is posted to the stand-in before the window opens. Resolves to the stand-in,
+// its log lines, the driver and the session; `stop()` ends them. A failed start ends
+// what it had started.
+export async function startDesktopWithStandin({ seed } = {}) {
+  assert.ok(existsSync(binary), `the executable ${binary} exists (build it first)`);
+  const stack = { log: [], standin: null, driver: null, session: null };
+  stack.stop = async () => {
+    await stack.session?.delete().catch(() => {});
+    stack.driver?.child.kill();
+    await stack.standin?.close();
+  };
+  try {
+    stack.standin = await startStandin({ port: TEST_BUILD_PORT, log: (line) => stack.log.push(line) });
+    if (seed) {
+      await fetch(`${stack.standin.origin}/__test/seed`, {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: JSON.stringify(seed),
+      });
+    }
+    stack.driver = await startDriver();
+    stack.session = await Session.create(stack.driver.base, binary);
+  } catch (failure) {
+    await stack.stop();
+    throw failure;
+  }
+  return stack;
+}
