@@ -11,7 +11,7 @@ import { loginMessage } from "./login_message";
 import { hasStoredSession, sessionToken } from "./session";
 import { removeUnusableSession } from "./session_start";
 import { SignInPage } from "./SignInPage";
-import { fakeService, type Handler, type SeenCall } from "./testing/fake_service";
+import { restoreService, serve as serveFake, type Handler, type SeenCall } from "./testing/fake_service";
 
 const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
 vi.mock("../shell/toasts", () => ({
@@ -19,13 +19,8 @@ vi.mock("../shell/toasts", () => ({
   error: (text: string) => toasts.error.push(text),
 }));
 
-let restore = () => {};
 let calls: SeenCall[] = [];
-const serve = (handler: Handler) => {
-  const fake = fakeService(handler);
-  restore = fake.restore;
-  calls = fake.calls;
-};
+const serve = (handler: Handler) => void (calls = serveFake(handler));
 
 function Landed({ name }: { name: string }) {
   return <p>{`${name} via ${useNavigationType()}`}</p>;
@@ -79,7 +74,7 @@ beforeEach(() => {
   toasts.error.length = 0;
 });
 afterEach(() => {
-  restore();
+  restoreService();
   vi.useRealTimers();
 });
 

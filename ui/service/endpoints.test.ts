@@ -1,15 +1,9 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { ApiError, errorText } from "./api_client";
 import * as api from "./endpoints";
-import { fakeService, type Handler } from "./testing/fake_service";
+import { restoreService, serve } from "./testing/fake_service";
 
-let restore = () => {};
-const serve = (handler: Handler) => {
-  const fake = fakeService(handler);
-  restore = fake.restore;
-  return fake.calls;
-};
-afterEach(() => restore());
+afterEach(() => restoreService());
 
 describe("workspace detail", () => {
   it("unwraps and normalises the tree", async () => {

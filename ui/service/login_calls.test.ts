@@ -3,21 +3,15 @@ import { reloadCredentialCopy } from "../shell/credential_store";
 import { fetchMemberProfile, loginFailure, pickToken, readLoginResult, sendLoginCode, verifyLoginCode } from "./login_calls";
 import { hasStoredSession, sessionToken } from "./session";
 import { isSessionExpiredOpen } from "./session_expired_store";
-import { fakeService, type Handler } from "./testing/fake_service";
+import { restoreService, serve } from "./testing/fake_service";
 
-let restore = () => {};
-const serve = (handler: Handler) => {
-  const fake = fakeService(handler);
-  restore = fake.restore;
-  return fake.calls;
-};
 
 beforeEach(() => {
   sessionStorage.clear();
   reloadCredentialCopy();
 });
 afterEach(() => {
-  restore();
+  restoreService();
   vi.restoreAllMocks();
 });
 

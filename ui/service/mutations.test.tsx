@@ -16,15 +16,10 @@ import {
   workspacesQueryKey,
 } from "./query_keys";
 import type { Workspace } from "./records";
-import { fakeService, type Answer, type Handler, type SeenCall } from "./testing/fake_service";
+import { restoreService, serve as serveFake, type Answer, type Handler, type SeenCall } from "./testing/fake_service";
 
-let restore = () => {};
 let calls: SeenCall[] = [];
-const serve = (handler: Handler) => {
-  const fake = fakeService(handler);
-  restore = fake.restore;
-  calls = fake.calls;
-};
+const serve = (handler: Handler) => void (calls = serveFake(handler));
 const ok = (data: unknown = null) => ({ status: 200, data: { status: true, data } });
 
 let client: QueryClient;
@@ -52,7 +47,7 @@ beforeEach(() => {
   client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   seed(workspaceQueryKey(5), normaliseWorkspace(tree));
 });
-afterEach(() => restore());
+afterEach(() => restoreService());
 
 async function run<A>(hook: () => { mutateAsync: (arg: A) => Promise<unknown> }, arg: A) {
   const { result } = renderHook(hook, { wrapper });
@@ -90,11 +85,11 @@ describe("queries wait for a stored session", () => {
     serve(() => ok(null));
     const { result } = renderHook(() => useAppVersions(), { wrapper });
     await waitFor(() => expect(result.current.data).toEqual([]));
-    restore();
+    restoreService();
     serve(() => ok([{ version: "1.0.8", status: "latest" }]));
     await act(async () => void (await result.current.refetch()));
     await waitFor(() => expect(result.current.data).toEqual([{ version: "1.0.8", status: "latest" }]));
-    restore();
+    restoreService();
     serve(() => ({ status: 500, data: { status: false, message: "Down" } }));
     let outcome: unknown;
     await act(async () => void (outcome = await result.current.refetch()));
@@ -133,7 +128,7 @@ describe("what each mutation does to the cache", () => {
     serve(() => ok({ request: { id: "13", name: "B", order: 3 } }));
     await run(() => m.useCreateRequest(5), { folderId: 20, name: "B" });
     expect(cachedTree().projects[0].folders[1].requests.map((r) => r.id)).toEqual([13]);
-    restore();
+    restoreService();
     serve(() => ok({ message: "queued" }));
     await run(() => m.useCreateRequest(5), { folderId: 20, name: "C" });
     expect(cachedTree().projects[0].folders[1].requests.map((r) => r.id)).toEqual([13]);

@@ -41,3 +41,22 @@ export function fakeService(handler: Handler): { calls: SeenCall[]; restore: () 
   };
   return { calls, restore: () => (ServiceApiClient.defaults.adapter = before) };
 }
+
+let installed: (() => void) | null = null;
+
+/**
+ * Puts a fake in front of the client for the running test, in place of one installed
+ * before, and returns the calls it sees; `restoreService()` (in afterEach) brings the
+ * real adapter back.
+ */
+export function serve(handler: Handler): SeenCall[] {
+  restoreService();
+  const fake = fakeService(handler);
+  installed = fake.restore;
+  return fake.calls;
+}
+
+export function restoreService(): void {
+  installed?.();
+  installed = null;
+}
