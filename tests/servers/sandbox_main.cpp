@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (!kobu::testing::enter_sandbox()) {
-    std::fprintf(stderr, "cannot enter a private network namespace; tests with peers are skipped\n");
+    std::fprintf(stderr, "cannot enter a private network namespace; tests with peers are skipped (they fail when CI is set)\n");
   }
   int rc = RUN_ALL_TESTS();
   kobu::testing::leave_sandbox();

@@ -120,6 +120,11 @@ bool enter_sandbox() {
 
 bool in_sandbox() { return g_in_sandbox; }
 
+bool skip_without_sandbox_allowed() {
+  const char* ci = std::getenv("CI");
+  return !ci || !*ci || std::string(ci) == "false" || std::string(ci) == "0";
+}
+
 void leave_sandbox() {
   if (!g_work_dir.empty()) run_quiet("rm -rf '" + g_work_dir + "'");
 }

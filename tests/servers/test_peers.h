@@ -14,6 +14,10 @@ namespace kobu::testing {
 // Enters the namespaces (call before any thread starts). false when the system refuses.
 bool enter_sandbox();
 bool in_sandbox();
+// Where the sandbox cannot be had, peer tests are skipped on a developer's machine; on a
+// build machine (CI set in the environment) they fail instead, so they are never lost
+// without notice.
+bool skip_without_sandbox_allowed();
 // Removes the run's files.
 void leave_sandbox();
 // Files made for the run: the CA and a server certificate for localhost, 127.0.0.1 and
@@ -86,3 +90,14 @@ class Microsocks {
 std::string plain_get(const std::string& url);
 
 }  // namespace kobu::testing
+
+// In a test body or SetUp: ends the test unless the sandbox is there.
+#define KOBU_NEED_SANDBOX()                                                                  \
+  do {                                                                                       \
+    if (!::kobu::testing::in_sandbox()) {                                                    \
+      if (::kobu::testing::skip_without_sandbox_allowed())                                   \
+        GTEST_SKIP() << "needs a private network namespace";                                 \
+      else                                                                                   \
+        FAIL() << "no private network namespace on this build machine: peer tests cannot run"; \
+    }                                                                                        \
+  } while (false)

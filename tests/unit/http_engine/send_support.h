@@ -50,7 +50,5 @@ inline Sent send(const http_engine::SendHttpRequestArgs& args) {
   return s;
 }
 
-#define KOBU_NEED_SANDBOX() \
-  if (!::kobu::testing::in_sandbox()) GTEST_SKIP() << "needs a private network namespace"
 
 }  // namespace kobu::testing

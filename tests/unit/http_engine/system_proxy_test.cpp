@@ -30,7 +30,7 @@ class SystemProxy : public ::testing::Test {
     origin_ = proxy_ = nullptr;
   }
   void SetUp() override {
-    if (!in_sandbox()) GTEST_SKIP() << "needs a private network namespace";
+    KOBU_NEED_SANDBOX();
   }
 
   // A keyfile for org.gnome.system.proxy; empty text: no setting at all.

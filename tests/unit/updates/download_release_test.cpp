@@ -60,7 +60,7 @@ class Download : public ::testing::Test {
     server_ = nullptr;
   }
   void SetUp() override {
-    if (!in_sandbox()) GTEST_SKIP() << "needs a private network namespace";
+    KOBU_NEED_SANDBOX();
     static int n = 0;
     dir_ = fs::path(work_dir()) / ("Downloads-" + std::to_string(++n));
     fs::create_directories(dir_);
