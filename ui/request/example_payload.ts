@@ -2,30 +2,16 @@
 
 import type { EditorRequest } from "./editor_request";
 import { type DisplayResponse, toExampleResponse } from "./example_response";
-import { type SavedBodyType, writeBody, writeBodyType } from "./stored_body";
-import { writeKeyValueRows } from "./stored_rows";
+import { type StoredRequestParts, toStoredRequestParts } from "./stored_request";
 
 /** Never carries authorisation; the callers add `name`. */
-export interface ExamplePayload {
-  method: string;
-  url: string;
-  params: string;
-  body_type: SavedBodyType;
-  body: string;
-  headers: string;
+export interface ExamplePayload extends StoredRequestParts {
   response?: string;
   response_info?: string;
 }
 
 export function toExamplePayload(request: EditorRequest, display?: DisplayResponse | null): ExamplePayload {
-  const payload: ExamplePayload = {
-    method: request.method,
-    url: request.url,
-    params: JSON.stringify(writeKeyValueRows(request.params ?? [])),
-    body_type: writeBodyType(request.bodyType),
-    body: writeBody(request),
-    headers: JSON.stringify(writeKeyValueRows(request.headers ?? [])),
-  };
+  const payload: ExamplePayload = toStoredRequestParts(request);
   if (display) {
     const pair = toExampleResponse(display);
     payload.response = pair.response;

@@ -36,14 +36,18 @@ export interface RequestExampleFields {
   response_info?: unknown;
 }
 
-export interface SavedRequestPayload {
-  name: string;
+/** The request's own parts as the request and example calls both send them. */
+export interface StoredRequestParts {
   method: string;
   url: string;
   params: string;
   body_type: SavedBodyType;
   body: string;
   headers: string;
+}
+
+export interface SavedRequestPayload extends StoredRequestParts {
+  name: string;
   auth_type: SavedAuthType;
   auth: string;
   auth_send: AuthSend;
@@ -137,16 +141,22 @@ export function exampleStubEditorRequest(
   };
 }
 
-export function toSavedRequestPayload(request: EditorRequest): SavedRequestPayload {
-  const auth = writeAuth(request);
+export function toStoredRequestParts(request: EditorRequest): StoredRequestParts {
   return {
-    name: request.name,
     method: request.method,
     url: request.url,
     params: JSON.stringify(writeKeyValueRows(request.params ?? [])),
     body_type: writeBodyType(request.bodyType),
     body: writeBody(request),
     headers: JSON.stringify(writeKeyValueRows(request.headers ?? [])),
+  };
+}
+
+export function toSavedRequestPayload(request: EditorRequest): SavedRequestPayload {
+  const auth = writeAuth(request);
+  return {
+    name: request.name,
+    ...toStoredRequestParts(request),
     auth_type: auth.auth_type,
     auth: auth.auth,
     auth_send: auth.auth_send,
