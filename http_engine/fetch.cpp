@@ -66,7 +66,6 @@ FetchResult fetch_head(HttpClient& client, FetchRequest request, const FetchOpti
       if (left.count() <= 0) {
         result.kind = FetchResult::Kind::SendFailed;
         result.url = hop.url;
-        result.detail = "timed out";
         return result;
       }
       hop.timeout = left;
@@ -89,7 +88,6 @@ FetchResult fetch_head(HttpClient& client, FetchRequest request, const FetchOpti
     if (state == Exchange::State::Done && ex->result() != CURLE_OK && !ex->has_head()) {
       result.kind = FetchResult::Kind::SendFailed;
       result.url = request.url.href();
-      result.detail = ex->error_text();
       return result;
     }
 

@@ -41,7 +41,6 @@ struct FetchResult {
   std::shared_ptr<Exchange> exchange;
   // SendFailed / RedirectFailed: the URL the failure is about, serialised.
   std::string url;
-  std::string detail;  // libcurl's text, for diagnostics
 };
 
 // How a redirect changes the request, or nothing when the response is final.

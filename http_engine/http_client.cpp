@@ -114,7 +114,6 @@ size_t Exchange::on_body(char* data, size_t size, size_t count, void* self) {
   size_t total = size * count;
   if (ex->idle_timeout_) ex->last_activity_ = std::chrono::steady_clock::now();
   ex->body_.append(data, total);
-  ex->received_ += total;
   return total;
 }
 
@@ -125,7 +124,6 @@ void Exchange::release() {
   curl_easy_setopt(slot_->easy, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(slot_->easy, CURLOPT_POSTFIELDS, nullptr);
   if (mime_) curl_easy_setopt(slot_->easy, CURLOPT_MIMEPOST, nullptr);
-  curl_easy_setopt(slot_->easy, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(slot_->easy, CURLOPT_PRIVATE, nullptr);
   if (header_list_) curl_slist_free_all(header_list_);
   if (mime_) curl_mime_free(mime_);
@@ -203,11 +201,6 @@ bool Exchange::take_body(std::string& out, std::chrono::milliseconds limit) {
   return !(out.empty() && state_ == State::Done);
 }
 
-std::string Exchange::error_text() const {
-  if (error_buffer_[0] != '\0') return error_buffer_;
-  return curl_easy_strerror(result_);
-}
-
 // ---- HttpClient ----
 
 std::shared_ptr<HttpClient> HttpClient::create(ClientSettings settings, std::string* error) {
@@ -261,7 +254,6 @@ void HttpClient::configure(Exchange& ex, const HopRequest& r) {
   ex.body_source_ = r.body;
   ex.parts_source_ = r.parts;
   curl_easy_setopt(e, CURLOPT_PRIVATE, &ex);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, ex.error_buffer_);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &ex);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &ex);
   curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());

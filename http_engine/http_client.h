@@ -15,7 +15,6 @@
 
 namespace kobu::http_engine {
 
-inline constexpr const char* kUserAgent = "Kobu-Desktop/1.0";
 inline constexpr const char* kUserAgentLine = "User-Agent: Kobu-Desktop/1.0";
 
 // A proxy as the client speaks to it.
@@ -105,10 +104,8 @@ class Exchange {
   // Valid once the head has arrived.
   long status() const { return status_; }
   const std::vector<std::pair<std::string, std::string>>& headers() const { return headers_; }
-  // libcurl's result and its text; valid once ended.
+  // libcurl's result; valid once ended.
   CURLcode result() const { return result_; }
-  std::string error_text() const;
-  std::uint64_t received() const { return received_; }
 
  private:
   friend class HttpClient;
@@ -126,14 +123,12 @@ class Exchange {
   // What libcurl reads from while the exchange runs.
   std::shared_ptr<const std::string> body_source_;
   std::shared_ptr<const std::vector<MimePart>> parts_source_;
-  char error_buffer_[CURL_ERROR_SIZE] = {0};
 
   State state_ = State::Pending;
   CURLcode result_ = CURLE_OK;
   long status_ = 0;
   std::vector<std::pair<std::string, std::string>> headers_;
   std::string body_;
-  std::uint64_t received_ = 0;
   // With an idle time-out, the exchange ends when nothing arrives for that long.
   std::optional<std::chrono::seconds> idle_timeout_;
   std::chrono::steady_clock::time_point last_activity_;
@@ -145,8 +140,6 @@ class HttpClient {
   static std::shared_ptr<HttpClient> create(ClientSettings settings, std::string* error = nullptr);
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
-
-  const ClientSettings& settings() const { return settings_; }
 
   // Starts one exchange. A request libcurl refuses ends at once with its error.
   std::shared_ptr<Exchange> start(const HopRequest& request);

@@ -87,12 +87,6 @@ ClientResult custom_proxy_http_client(const std::string& proxy_url,
   }
 }
 
-size_t custom_proxy_client_count() {
-  CustomClients& cache = custom_clients();
-  std::lock_guard<std::mutex> lock(cache.mutex);
-  return cache.map.size();
-}
-
 void poison_custom_proxy_clients_for_test() {
   CustomClients& cache = custom_clients();
   std::lock_guard<std::mutex> lock(cache.mutex);

@@ -23,8 +23,7 @@ ClientResult custom_proxy_http_client(const std::string& proxy_url,
                                       const std::optional<std::string>& username,
                                       const std::optional<std::string>& password);
 
-// Tests only: how many custom-proxy clients are cached; marks the cache lock unusable.
-size_t custom_proxy_client_count();
+// Tests only: marks the cache lock unusable.
 void poison_custom_proxy_clients_for_test();
 
 }  // namespace kobu::http_engine
