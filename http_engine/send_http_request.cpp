@@ -31,11 +31,6 @@ bool statuses_fall_back(std::uint16_t status) {
   return status == 407 || status == 408 || status == 502 || status == 503 || status == 504;
 }
 
-double ms_since(std::chrono::steady_clock::time_point since) {
-  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - since).count();
-  return (static_cast<double>(ns / 1000000000LL) + static_cast<double>(ns % 1000000000LL) / 1e9) * 1000.0;
-}
-
 // The client the address lookup goes through: the way the answered request left.
 std::pair<std::shared_ptr<HttpClient>, bool> lookup_route(const SendHttpRequestArgs& args, const InnerOutcome& outcome) {
   if (!outcome.attempt.response || !outcome.use_proxy) return {direct_http_client(), false};
@@ -118,7 +113,7 @@ CommandOutcome send_http_request(const SendHttpRequestArgs& args, ArrivalRegistr
           args.method, args.url, a.response->status, a.response->time_ms, a.response->status_text,
           a.response->size_bytes, outcome.use_proxy, ip, std::nullopt));
     } else {
-      request_log::append_request_log(request_log::build_log_entry(args.method, args.url, 0, ms_since(start), "", 0,
+      request_log::append_request_log(request_log::build_log_entry(args.method, args.url, 0, elapsed_ms(start), "", 0,
                                                                    false, ip, a.error));
     }
   }

@@ -56,13 +56,13 @@ bool read_file(const std::string& path, std::string& out, std::string& error) {
   return true;
 }
 
+}  // namespace
+
 double elapsed_ms(std::chrono::steady_clock::time_point since) {
   auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - since);
   long long whole = ns.count() / 1000000000LL, rest = ns.count() % 1000000000LL;
   return (static_cast<double>(whole) + static_cast<double>(rest) / 1e9) * 1000.0;
 }
-
-}  // namespace
 
 std::string normalise_method(const std::string& method) {
   std::string upper = method;

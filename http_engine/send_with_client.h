@@ -1,6 +1,7 @@
 // One attempt of one send over a client chosen by the send command.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ AttemptOutcome send_with_client(HttpClient& client, std::string method, const st
                                 const std::optional<std::string>& body,
                                 const std::optional<std::vector<MultipartPartPayload>>& parts,
                                 const CancelFlag& cancel);
+
+// Milliseconds since `since` as a fraction: (whole seconds + nanoseconds / 1e9) * 1000.
+double elapsed_ms(std::chrono::steady_clock::time_point since);
 
 // Request-building rules, exposed for tests.
 std::string normalise_method(const std::string& method);
