@@ -127,6 +127,7 @@ TEST_F(Download, FailuresLeaveTheOldFileAlone) {
            {"/status?code=599", "Download failed (599 <unknown status code>)"},
            {"/status?code=304", "Download failed (304 Not Modified)"},
            {"/cut?announce=1000&send=100", "Download read error: error decoding response body"},
+           {"/cut?announce=2000000&send=100000&now=1", "Download read error: error decoding response body"},
            {"http://127.0.0.1:" + std::to_string(dead) + "/x",
             "Download failed: error sending request for url (http://127.0.0.1:" + std::to_string(dead) + "/x)"},
            {"/redirect?n=11&code=302", "Download failed: error following redirect for url (" + server_->url() + "/echo)"},
@@ -200,7 +201,12 @@ TEST_F(Download, IgnoresProxySettings) {
 }
 
 TEST(DownloadsFolder, FromTheUserDirectories) {
-  std::string home = work_dir().empty() ? "/nonexistent" : work_dir() + "/home";
+  // A home of its own: the sandbox's folder, else a fresh one under the temporary directory.
+  std::string home = work_dir() + "/home";
+  if (work_dir().empty()) {
+    home = (fs::temp_directory_path() / "kobu-downloads-home-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(home.data()), nullptr);
+  }
   fs::create_directories(home + "/.config");
   std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n";
   ::setenv("HOME", home.c_str(), 1);
@@ -213,6 +219,7 @@ TEST(DownloadsFolder, FromTheUserDirectories) {
   a.dest_path = home + "/x.dmg";
   EXPECT_EQ(updates::download_release(a).text,
             "Download failed: the file must be saved directly in the Downloads folder");
+  if (work_dir().empty()) fs::remove_all(home);
 }
 
 }  // namespace
