@@ -105,7 +105,9 @@ FetchResult fetch_head(HttpClient& client, FetchRequest request, const FetchOpti
     if (redirects >= kMaxRedirects || (to.scheme() != "http" && to.scheme() != "https")) {
       client.abort(ex);
       result.kind = FetchResult::Kind::RedirectFailed;
-      result.url = to.href();
+      // One redirect too many is told by the request that got it; a target that cannot be
+      // fetched at all by that target.
+      result.url = redirects >= kMaxRedirects ? request.url.href() : to.href();
       return result;
     }
 

@@ -287,7 +287,11 @@ TEST_F(SendDirect, RedirectChains) {
   EXPECT_EQ(s.echo()["target"], "/echo");
 
   s = send(get_args(url("/redirect?n=11&code=302")));
-  EXPECT_EQ(s.error, "NetworkError: error following redirect for url (" + url("/echo") + ")");
+  // Told by the request that got the eleventh redirect, not by where it pointed.
+  EXPECT_EQ(s.error, "NetworkError: error following redirect for url (" + url("/redirect?n=1&code=302") + ")");
+  // A target that is not http or https is named itself.
+  s = send(get_args(url("/to?code=302&location=ftp%3A%2F%2Ffiles.example%2Fx")));
+  EXPECT_EQ(s.error, "NetworkError: error following redirect for url (ftp://files.example/x)");
 
   // Method and body rules per code.
   struct Case { const char* code; const char* method; const char* sent_method; bool keeps_body; };
