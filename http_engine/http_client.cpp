@@ -242,8 +242,6 @@ void HttpClient::configure_slot(ClientSlot& slot) {
       }
       break;
     }
-    case ClientSettings::Proxy::Environment:
-      break;
   }
   slot.configured = true;
 }

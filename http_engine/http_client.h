@@ -30,7 +30,6 @@ struct ClientSettings {
   enum class Proxy {
     None,         // connect straight to every host; environment proxies ignored
     Fixed,        // every URL through `proxy`; NO_PROXY ignored
-    Environment,  // libcurl's own reading of the proxy environment variables
   };
   Proxy mode = Proxy::None;
   std::optional<ProxyTarget> proxy;

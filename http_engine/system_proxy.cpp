@@ -75,7 +75,10 @@ ClientSettings system_proxy_settings(const std::vector<std::string>& candidates)
       return settings;
     }
   }
-  settings.mode = ClientSettings::Proxy::Environment;
+  // Nothing usable: on this platform the environment was the only other source, and each of
+  // its values has just been refused, so no proxy serves. libcurl's own reading of the same
+  // variables would accept some of them (socks4://, a bare junk text) and is kept off.
+  settings.mode = ClientSettings::Proxy::None;
   return settings;
 }
 

@@ -26,8 +26,7 @@ std::vector<std::string> system_proxy_candidates(
     const std::optional<OsProxyEntry>& entry,
     const std::function<const char*(const char*)>& get_env);
 
-// The first candidate the client accepts serves every URL; with none, libcurl's own
-// reading of the environment stays on.
+// The first candidate the client accepts serves every URL; with none, no proxy at all.
 ClientSettings system_proxy_settings(const std::vector<std::string>& candidates);
 
 }  // namespace kobu::http_engine

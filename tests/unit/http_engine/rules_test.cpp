@@ -166,7 +166,8 @@ TEST(SystemProxy, CandidateOrder) {
   ASSERT_EQ(s.mode, ClientSettings::Proxy::Fixed);
   EXPECT_EQ(s.proxy->scheme, "http");
   EXPECT_EQ(s.proxy->host, "https_proxy.example");
-  EXPECT_EQ(system_proxy_settings({}).mode, ClientSettings::Proxy::Environment);
+  EXPECT_EQ(system_proxy_settings({}).mode, ClientSettings::Proxy::None);
+  EXPECT_EQ(system_proxy_settings({"socks4://h:1", "not a proxy url"}).mode, ClientSettings::Proxy::None);
 }
 
 TEST(Redirects, MethodAndBodyRules) {

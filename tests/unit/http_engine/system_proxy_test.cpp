@@ -170,6 +170,21 @@ TEST_F(SystemProxy, NetworkErrorFallsBackAndDirectFailureIsTheAnswer) {
   EXPECT_EQ(r.log[0]["error"], r.answers[0]["text"]);
 }
 
+TEST_F(SystemProxy, OnlyRefusedValuesMeanNoProxy) {
+  int dead = free_port();
+  int before = proxied();
+  // Values the client refuses as proxy URLs: none serves, so the system-proxy attempt
+  // itself goes straight to the target (no failure, no fallback).
+  Run r = probe("", {{"http_proxy", "ftp://127.0.0.1:" + std::to_string(proxy_->port())},
+                     {"ALL_PROXY", "socks4://127.0.0.1:" + std::to_string(dead)}},
+                {target_send()});
+  ASSERT_EQ(r.answers.size(), 1u);
+  ASSERT_TRUE(r.answers[0]["ok"].get<bool>()) << r.answers[0]["text"];
+  EXPECT_EQ(proxied(), before);
+  ASSERT_EQ(r.log.size(), 1u);
+  EXPECT_EQ(r.log[0]["useProxy"], true);
+}
+
 TEST_F(SystemProxy, DirectRouteIgnoresTheEnvironment) {
   int dead = free_port();
   Run r = probe(manual("http", "127.0.0.1", dead), {{"http_proxy", proxy_at(dead)}, {"ALL_PROXY", proxy_at(dead)}},
