@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs inside Xvfb and a private session bus (see test.sh). Each runner writes
-# "<passed> <failed>" into $KOBU_RESULTS/<runner>.count.
+# "<passed> <failed> <skipped>" into $KOBU_RESULTS/<runner>.count.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -14,14 +14,15 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300 2>&1 | tee
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 total=$(grep -oE 'tests failed out of [0-9]+' "$KOBU_RESULTS/ctest.log" | grep -oE '[0-9]+$' | tail -1)
 nfail=$(grep -oE '[0-9]+ tests failed out of' "$KOBU_RESULTS/ctest.log" | grep -oE '^[0-9]+' | tail -1)
-total=${total:-0}; nfail=${nfail:-0}
-echo "$((total - nfail)) $nfail" > "$KOBU_RESULTS/ctest.count"
+nskip=$(grep -cE '^[[:space:]]*[0-9]+ - .*\(Skipped\)$' "$KOBU_RESULTS/ctest.log")
+total=${total:-0}; nfail=${nfail:-0}; nskip=${nskip:-0}
+echo "$((total - nfail - nskip)) $nfail $nskip" > "$KOBU_RESULTS/ctest.count"
 
 echo "== front end (vitest)"
 (cd ui && npx vitest run --passWithNoTests --reporter=default --reporter=json --outputFile="$KOBU_RESULTS/vitest.json")
 [ $? -eq 0 ] || status=1
 if [ -f "$KOBU_RESULTS/vitest.json" ]; then
-  node -e 'const r=require(process.argv[1]);console.log(r.numPassedTests+" "+(r.numFailedTests+(r.numRuntimeErrors||0)))' "$KOBU_RESULTS/vitest.json" > "$KOBU_RESULTS/vitest.count"
+  node -e 'const r=require(process.argv[1]);console.log(r.numPassedTests+" "+(r.numFailedTests+(r.numRuntimeErrors||0))+" "+(r.numPendingTests+r.numTodoTests))' "$KOBU_RESULTS/vitest.json" > "$KOBU_RESULTS/vitest.count"
 else
   echo "0 1" > "$KOBU_RESULTS/vitest.count"
 fi
@@ -35,6 +36,7 @@ if [ -n "$node_suites" ]; then
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
   p=$(grep -oE '^ℹ pass [0-9]+' "$KOBU_RESULTS/e2e.log" | grep -oE '[0-9]+' | tail -1)
   f=$(grep -oE '^ℹ fail [0-9]+' "$KOBU_RESULTS/e2e.log" | grep -oE '[0-9]+' | tail -1)
-  echo "${p:-0} ${f:-1}" > "$KOBU_RESULTS/e2e.count"
+  sk=$(grep -oE '^ℹ skipped [0-9]+' "$KOBU_RESULTS/e2e.log" | grep -oE '[0-9]+' | tail -1)
+  echo "${p:-0} ${f:-1} ${sk:-0}" > "$KOBU_RESULTS/e2e.count"
 fi
 exit $status

@@ -21,13 +21,17 @@ unset DBUS_SESSION_BUS_ADDRESS
 xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- bash scripts/test-inner.sh
 status=$?
 
-passed=0 failed=0
+passed=0 failed=0 skipped=0
 for f in "$KOBU_RESULTS"/*.count; do
   [ -f "$f" ] || continue
-  read -r p fl < "$f"
-  passed=$((passed + p)); failed=$((failed + fl))
+  read -r p fl sk < "$f"
+  passed=$((passed + p)); failed=$((failed + fl)); skipped=$((skipped + ${sk:-0}))
 done
 rm -rf "$T"
-echo "${passed} passed, ${failed} failed"
+if [ "$skipped" -gt 0 ]; then
+  echo "${passed} passed, ${failed} failed, ${skipped} skipped"
+else
+  echo "${passed} passed, ${failed} failed"
+fi
 if [ "$status" -ne 0 ] || [ "$failed" -ne 0 ]; then exit 1; fi
 exit 0
