@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "http_engine/cancel_registry.h"
+#include "tests/servers/node_server_suite.h"
 #include "tests/unit/http_engine/send_support.h"
 
 namespace kobu::testing {
@@ -12,21 +13,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Cancel : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (in_sandbox()) server_ = new NodeServer("http_test_server.mjs");
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override { KOBU_NEED_SANDBOX(); }
-  static std::string url(const std::string& path) { return server_->url() + path; }
-  static int count(const std::string& path) { return std::stoi(plain_get(url("/__count?path=" + path))); }
-  static NodeServer* server_;
-};
-NodeServer* Cancel::server_ = nullptr;
+class Cancel : public NodeServerSuite {};
 
 // Starts a send the way the dispatcher does: registered on arrival, sent from a task.
 std::future<Sent> start(const http_engine::SendHttpRequestArgs& args) {

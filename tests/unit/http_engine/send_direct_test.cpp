@@ -10,6 +10,7 @@
 #include "http_engine/fetch.h"
 #include "http_engine/shared_clients.h"
 #include "http_engine/utf8_lossy.h"
+#include "tests/servers/node_server_suite.h"
 #include "tests/unit/http_engine/send_support.h"
 
 namespace kobu::testing {
@@ -41,21 +42,7 @@ std::string b64decode(const std::string& in) {
   return out;
 }
 
-class SendDirect : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (in_sandbox()) server_ = new NodeServer("http_test_server.mjs");
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override { KOBU_NEED_SANDBOX(); }
-  static std::string url(const std::string& path) { return server_->url() + path; }
-  static int count(const std::string& path) { return std::stoi(plain_get(url("/__count?path=" + path))); }
-  static NodeServer* server_;
-};
-NodeServer* SendDirect::server_ = nullptr;
+class SendDirect : public NodeServerSuite {};
 
 TEST_F(SendDirect, MethodsAsSent) {
   struct Case { const char* in; const char* sent; };

@@ -11,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/servers/node_server_suite.h"
 #include "tests/servers/test_peers.h"
+#include "tests/support/test_files.h"
 #include "updates/download_release.h"
 
 namespace kobu::testing {
@@ -45,20 +47,8 @@ std::string pattern(size_t n) {
   return s;
 }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class Download : public ::testing::Test {
+class Download : public NodeServerSuite {
  protected:
-  static void SetUpTestSuite() {
-    if (in_sandbox()) server_ = new NodeServer("http_test_server.mjs");
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
     KOBU_NEED_SANDBOX();
     static int n = 0;
@@ -72,7 +62,7 @@ class Download : public ::testing::Test {
   };
   Result download(const std::string& path_or_url, const fs::path& dest) {
     updates::DownloadReleaseArgs a;
-    a.url = path_or_url.rfind("/", 0) == 0 ? server_->url() + path_or_url : path_or_url;
+    a.url = path_or_url.rfind("/", 0) == 0 ? url(path_or_url) : path_or_url;
     a.dest_path = dest.string();
     auto m = std::make_shared<Messages>();
     a.on_progress = m;
@@ -84,13 +74,9 @@ class Download : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
     EXPECT_EQ(names, allowed);
   }
-  static int count(const std::string& path) { return std::stoi(plain_get(server_->url() + "/__count?path=" + path)); }
-
   fs::path dir_;
   updates::DownloadOptions options_;
-  static NodeServer* server_;
 };
-NodeServer* Download::server_ = nullptr;
 
 using Triples = std::vector<std::array<uint64_t, 3>>;
 
@@ -104,7 +90,7 @@ TEST_F(Download, ProgressAndBytes) {
     Result r = download(c.path, dest);
     ASSERT_TRUE(r.out.ok) << c.path << ": " << r.out.text;
     EXPECT_EQ(r.out.text, std::to_string(c.size));
-    EXPECT_EQ(slurp(dest), pattern(c.size)) << c.path;
+    EXPECT_EQ(test_support::read_file(dest), pattern(c.size)) << c.path;
     EXPECT_EQ(r.messages->triples(), (Triples{{0, 0, 0}, {c.size, c.size, 95}, {c.size, c.size, 100}})) << c.path;
     expect_only({"kobu-setup.dmg"});
   }
@@ -137,7 +123,7 @@ TEST_F(Download, FailuresLeaveTheOldFileAlone) {
     EXPECT_FALSE(r.out.ok);
     EXPECT_EQ(r.out.text, c.error);
     EXPECT_EQ(r.messages->triples(), (Triples{{0, 0, 0}})) << c.url;
-    EXPECT_EQ(slurp(dest), "old");
+    EXPECT_EQ(test_support::read_file(dest), "old");
     expect_only({"kobu.zip"});
   }
   // A 404 creates nothing when there was nothing.
@@ -146,7 +132,7 @@ TEST_F(Download, FailuresLeaveTheOldFileAlone) {
   // A success replaces the old content.
   r = download("/download?size=10", dest);
   ASSERT_TRUE(r.out.ok) << r.out.text;
-  EXPECT_EQ(slurp(dest), pattern(10));
+  EXPECT_EQ(test_support::read_file(dest), pattern(10));
 }
 
 TEST_F(Download, OnlyPlainNamesInTheDownloadsFolder) {
@@ -174,7 +160,7 @@ TEST_F(Download, IdleTimeOutNotTotal) {
   // 8 bytes over about 2.4 s: longer than the idle limit in total, but never idle that long.
   Result r = download("/trickle?chunks=8&ms=300&size=1", dir_ / "slow.bin");
   ASSERT_TRUE(r.out.ok) << r.out.text;
-  EXPECT_EQ(slurp(dir_ / "slow.bin"), "aaaaaaaa");
+  EXPECT_EQ(test_support::read_file(dir_ / "slow.bin"), "aaaaaaaa");
   // A body that stalls for longer than the limit fails and leaves nothing behind.
   r = download("/trickle?chunks=3&ms=2500&size=1", dir_ / "stall.bin");
   EXPECT_EQ(r.out.text, "Download read error: error decoding response body");
