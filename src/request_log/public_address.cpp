@@ -8,6 +8,7 @@
 #include "http_engine/utf8_lossy.h"
 #include "http_engine/white_space.h"
 #include "src/request_log/private_host.h"
+#include "src/whatwg_url/utf8.h"
 
 namespace kobu::request_log {
 namespace {
@@ -68,27 +69,11 @@ std::string charset_of(const std::string& content_type) {
 }
 
 std::string utf16_to_utf8(const std::string& bytes, size_t offset, bool little_endian) {
+  using whatwg_url::detail::append_utf8;
   std::string out;
   auto unit = [&](size_t i) -> unsigned {
     unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
     return little_endian ? (a | (b << 8)) : ((a << 8) | b);
-  };
-  auto put = [&](unsigned cp) {
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
   };
   size_t i = offset;
   for (; i + 1 < bytes.size(); i += 2) {
@@ -96,14 +81,15 @@ std::string utf16_to_utf8(const std::string& bytes, size_t offset, bool little_e
     if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
       unsigned v = unit(i + 2);
       if (v >= 0xDC00 && v <= 0xDFFF) {
-        put(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+        append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
         i += 2;
         continue;
       }
     }
-    put((u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
+    // A lone surrogate becomes U+FFFD.
+    append_utf8(out, u);
   }
-  if (i < bytes.size()) put(0xFFFD);
+  if (i < bytes.size()) append_utf8(out, 0xFFFD);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src/request_log/private_host.h"
+#include "src/request_log/public_address.h"
 
 namespace kobu::request_log {
 namespace {
@@ -35,6 +36,24 @@ TEST(PrivateHost, UrlHosts) {
            {"file:///etc/hosts", false}, {"http://10.1.2.3/", true}, {"http://8.8.8.8/", false},
        }) {
     EXPECT_EQ(url_uses_private_host(c.url), c.local) << c.url;
+  }
+}
+
+// The lookup's answer decoding beyond ASCII: pairs, lone halves and a cut-off last unit.
+TEST(PublicAddress, AnswerTextDecoding) {
+  const std::string R = "\xEF\xBF\xBD";
+  const std::string utf16be = "text/plain;charset=utf-16be", utf16le = "text/plain; charset=utf-16le";
+  struct Case { std::string bytes; const std::string* content_type; std::string text; };
+  for (const Case& c : std::vector<Case>{
+           {std::string("\xFF\xFE" "A\0\xE9\0\xAC\x20", 8), nullptr, "A\xC3\xA9\xE2\x82\xAC"},
+           {std::string("\xFE\xFF\xD8\x3D\xDE\0", 6), nullptr, "\xF0\x9F\x98\x80"},  // surrogate pair
+           {std::string("\xD8\x3D\0A", 4), &utf16be, R + "A"},             // high half alone
+           {std::string("\xDE\0\0A", 4), &utf16be, R + "A"},                // low half alone
+           {std::string("A\0B", 3), nullptr, std::string("A\0B", 3)},       // no charset: UTF-8
+           {std::string("A\0B", 3), &utf16le, "A" + R},                     // odd last byte
+           {"\xEF\xBB\xBF" "1.2.3.4\xFF", &utf16le, "1.2.3.4" + R},         // the mark wins
+       }) {
+    EXPECT_EQ(decode_answer_text(c.bytes, c.content_type), c.text) << c.bytes;
   }
 }
 
