@@ -10,9 +10,9 @@
 #include "http_engine/url_cache.h"
 #include "http_engine/os_error.h"
 #include "http_engine/reason_phrase.h"
-#include "http_engine/utf8_lossy.h"
 #include "http_engine/white_space.h"
 #include "src/whatwg_url/url.h"
+#include "src/whatwg_url/utf8.h"
 
 namespace kobu::http_engine {
 namespace {
@@ -203,7 +203,7 @@ AttemptOutcome send_with_client(HttpClient& client, std::string method, const st
   std::string bytes;
   ex->take_body(bytes, std::chrono::milliseconds(0));
   info.size_bytes = bytes.size();
-  info.body = utf8_lossy(bytes);
+  info.body = whatwg_url::detail::to_well_formed_utf8(bytes);
   return AttemptOutcome{std::move(info), {}};
 }
 

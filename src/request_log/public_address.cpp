@@ -5,7 +5,6 @@
 
 #include "http_engine/fetch.h"
 #include "http_engine/send_with_client.h"
-#include "http_engine/utf8_lossy.h"
 #include "http_engine/white_space.h"
 #include "src/request_log/private_host.h"
 #include "src/whatwg_url/utf8.h"
@@ -112,14 +111,15 @@ void set_egress_ip_echo_url(std::string url) {
 }
 
 std::string decode_answer_text(const std::string& bytes, const std::string* content_type) {
-  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return http_engine::utf8_lossy(std::string_view(bytes).substr(3));
+  using whatwg_url::detail::to_well_formed_utf8;
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return to_well_formed_utf8(std::string_view(bytes).substr(3));
   if (bytes.rfind("\xFF\xFE", 0) == 0) return utf16_to_utf8(bytes, 2, true);
   if (bytes.rfind("\xFE\xFF", 0) == 0) return utf16_to_utf8(bytes, 2, false);
   std::string charset = content_type ? charset_of(*content_type) : "";
   if (charset == "utf-16le" || charset == "utf-16") return utf16_to_utf8(bytes, 0, true);
   if (charset == "utf-16be") return utf16_to_utf8(bytes, 0, false);
   // Every other encoding a browser knows agrees with UTF-8 on the ASCII an address is made of.
-  return http_engine::utf8_lossy(bytes);
+  return to_well_formed_utf8(bytes);
 }
 
 bool is_public_address_text(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "src/typed_json/typed_json.h"
+#include "src/whatwg_url/utf8.h"
 
 namespace kobu::typed_json {
 namespace {
@@ -15,14 +16,10 @@ std::string well_formed(const std::string& s) {
   std::string out;
   std::size_t i = 0;
   while (i < s.size()) {
-    std::size_t len = 1;
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0xC2 && c <= 0xDF) len = 2;
-    else if (c >= 0xE0 && c <= 0xEF) len = 3;
-    else if (c >= 0xF0 && c <= 0xF4) len = 4;
-    if (c < 0x80 || (i + len <= s.size() && is_valid_utf8(std::string_view(s).substr(i, len)))) {
-      out.append(s, i, c < 0x80 ? 1 : len);
-      i += c < 0x80 ? 1 : len;
+    const auto seq = whatwg_url::detail::utf8_sequence_at(s, i);
+    if (seq.valid) {
+      out.append(s, i, seq.length);
+      i += seq.length;
     } else {
       out += "\xEF\xBF\xBD";
       ++i;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/typed_json/typed_json.h"
+#include "src/whatwg_url/utf8.h"
 
 namespace kobu::typed_json {
 namespace {
@@ -163,37 +164,10 @@ const Value* Value::find(std::string_view k) const {
 }
 
 bool is_valid_utf8(std::string_view bytes) {
-  std::size_t i = 0;
-  const std::size_t n = bytes.size();
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (n - i < len) return false;
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    if (second < lo || second > hi) return false;
-    for (std::size_t k = 2; k < len; ++k) {
-      const auto cont = static_cast<unsigned char>(bytes[i + k]);
-      if (cont < 0x80 || cont > 0xBF) return false;
-    }
-    i += len;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto seq = whatwg_url::detail::utf8_sequence_at(bytes, i);
+    if (!seq.valid) return false;
+    i += seq.length;
   }
   return true;
 }

@@ -11,42 +11,18 @@ constexpr char32_t kReplacement = 0xFFFD;
 // sequence is not swallowed.
 char32_t next_code_point(std::string_view bytes, size_t& i) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  const unsigned char b0 = byte(i);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
+  const Utf8Sequence seq = utf8_sequence_at(bytes, i);
+  const size_t at = i;
+  i += seq.length;
+  if (!seq.valid) return kReplacement;
+  switch (seq.length) {
+    case 1: return byte(at);
+    case 2: return (char32_t{byte(at)} & 0x1F) << 6 | (byte(at + 1) & 0x3F);
+    case 3: return (char32_t{byte(at)} & 0x0F) << 12 | (byte(at + 1) & 0x3F) << 6 | (byte(at + 2) & 0x3F);
+    default:
+      return (char32_t{byte(at)} & 0x07) << 18 | (byte(at + 1) & 0x3F) << 12 | (byte(at + 2) & 0x3F) << 6 |
+             (byte(at + 3) & 0x3F);
   }
-  int needed = 0;
-  char32_t cp = 0;
-  unsigned char lower = 0x80, upper = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    needed = 1;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    needed = 2;
-    cp = b0 & 0x0F;
-    if (b0 == 0xE0) lower = 0xA0;
-    if (b0 == 0xED) upper = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    needed = 3;
-    cp = b0 & 0x07;
-    if (b0 == 0xF0) lower = 0x90;
-    if (b0 == 0xF4) upper = 0x8F;
-  } else {
-    ++i;
-    return kReplacement;
-  }
-  ++i;
-  for (int k = 0; k < needed; ++k) {
-    if (i >= bytes.size()) return kReplacement;
-    const unsigned char b = byte(i);
-    if (b < lower || b > upper) return kReplacement;
-    lower = 0x80;
-    upper = 0xBF;
-    cp = (cp << 6) | (b & 0x3F);
-    ++i;
-  }
-  return cp;
 }
 
 }  // namespace
@@ -78,9 +54,28 @@ void append_utf8(std::string& out, char32_t cp) {
 }
 
 std::string to_well_formed_utf8(std::string_view bytes) {
+  static constexpr char kReplacementUtf8[] = "\xEF\xBF\xBD";
   std::string out;
   out.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size();) append_utf8(out, next_code_point(bytes, i));
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n) {
+    // Response bodies are mostly ASCII: copy such runs whole.
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      size_t run = i + 1;
+      while (run < n && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+      out.append(bytes.substr(i, run - i));
+      i = run;
+      continue;
+    }
+    const Utf8Sequence seq = utf8_sequence_at(bytes, i);
+    if (seq.valid) {
+      out.append(bytes.substr(i, seq.length));
+    } else {
+      out += kReplacementUtf8;
+    }
+    i += seq.length;
+  }
   return out;
 }
 

@@ -10,8 +10,8 @@
 #include "http_engine/response_info.h"
 #include "http_engine/send_with_client.h"
 #include "http_engine/system_proxy.h"
-#include "http_engine/utf8_lossy.h"
 #include "http_engine/white_space.h"
+#include "src/whatwg_url/utf8.h"
 
 namespace kobu::http_engine {
 namespace {
@@ -26,7 +26,11 @@ TEST(ReasonPhrase, StandardTableAndGaps) {
   }
 }
 
+// The body's decoding: one U+FFFD per maximal ill-formed subpart, as the URL parser reads it.
 TEST(Utf8Lossy, ReplacesMaximalIllFormedSubparts) {
+  using whatwg_url::detail::append_utf8;
+  using whatwg_url::detail::decode_utf8;
+  using whatwg_url::detail::to_well_formed_utf8;
   struct Case { std::string in; std::string out; };
   const std::string R = "\xEF\xBF\xBD";
   for (const Case& c : std::vector<Case>{
@@ -38,8 +42,16 @@ TEST(Utf8Lossy, ReplacesMaximalIllFormedSubparts) {
            {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
            {"\xC0\xAF", R + R},
            {"\xF4\x90\x80\x80", R + R + R + R},
+           {"\xF0\x9F\x98", R},              // four-byte lead cut short at the end
+           {"\xF0\x9F\x98\xE2\x82\xAC", R + "\xE2\x82\xAC"},  // the next sequence is kept
+           {"\xE0\x80\x80", R + R + R},      // overlong: the second byte is out of range
+           {"\x80\xBF", R + R},               // lone continuation bytes
+           {"x\xC3\xA9\xF4\x8F\xBF\xBFy", "x\xC3\xA9\xF4\x8F\xBF\xBFy"},
        }) {
-    EXPECT_EQ(utf8_lossy(c.in), c.out);
+    EXPECT_EQ(to_well_formed_utf8(c.in), c.out) << c.in;
+    std::string reencoded;
+    for (char32_t cp : decode_utf8(c.in)) append_utf8(reencoded, cp);
+    EXPECT_EQ(reencoded, c.out) << "decoder and re-encoder agree: " << c.in;
   }
 }
 

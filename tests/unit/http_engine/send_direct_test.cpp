@@ -9,7 +9,7 @@
 
 #include "http_engine/fetch.h"
 #include "http_engine/shared_clients.h"
-#include "http_engine/utf8_lossy.h"
+#include "src/whatwg_url/utf8.h"
 #include "tests/servers/node_server_suite.h"
 #include "tests/unit/http_engine/send_support.h"
 
@@ -211,7 +211,7 @@ TEST_F(SendDirect, ResponseRecord) {
            {"/status?code=503", 503, "Service Unavailable", "text/plain", "status", 6},
            {"/bytes?hex=61ff62", 200, "OK", "text/plain", "a" + R + "b", 3},
            {"/bytes?hex=7b7d&ct=application/json;%20charset=utf-8", 200, "OK", "application/json; charset=utf-8", "{}", 2},
-           {"/raw?hex=" + gz_body, 200, "OK", "text/plain", http_engine::utf8_lossy(gz), 21},
+           {"/raw?hex=" + gz_body, 200, "OK", "text/plain", whatwg_url::detail::to_well_formed_utf8(gz), 21},
            // Chunked framing is removed; the size counts the body only.
            {"/raw?hex=" + hex("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n"),
             200, "OK", "text/plain", "abcde", 5},
