@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "src/typed_json/typed_json.h"
 #include "src/whatwg_url/utf8.h"
@@ -12,7 +11,6 @@ namespace {
 
 // Ill-formed sequences become U+FFFD, one per offending byte.
 std::string well_formed(const std::string& s) {
-  if (is_valid_utf8(s)) return s;
   std::string out;
   std::size_t i = 0;
   while (i < s.size()) {
@@ -29,28 +27,11 @@ std::string well_formed(const std::string& s) {
 }
 
 void write_string(const std::string& raw, std::string& out) {
-  const std::string s = well_formed(raw);
-  out += '"';
-  for (char ch : s) {
-    switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(ch) < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(ch)));
-          out += esc;
-        } else {
-          out += ch;
-        }
-    }
+  if (is_valid_utf8(raw)) {
+    append_json_string(out, raw);
+  } else {
+    append_json_string(out, well_formed(raw));
   }
-  out += '"';
 }
 
 template <class Json>
@@ -104,6 +85,33 @@ void write(const Json& v, std::string& out) {
 }
 
 }  // namespace
+
+void append_json_string(std::string& out, std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t run = 0;  // start of the bytes not yet copied
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.substr(run, i - run));
+    run = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+  }
+  out.append(s.substr(run));
+  out += '"';
+}
 
 std::string format_double(double value) {
   if (!std::isfinite(value)) return "null";

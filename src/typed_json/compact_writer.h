@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,10 @@ namespace kobu::typed_json {
 
 std::string write_compact(const nlohmann::ordered_json& value);
 std::string write_compact(const nlohmann::json& value);
+
+// Appends `text` as a JSON string with the escapes above; `text` must be well-formed
+// UTF-8 already (nothing is replaced). For records written field by field.
+void append_json_string(std::string& out, std::string_view text);
 
 // The shortest round-trip text of a finite double, e.g. "35.0", "12.3456", "1e+21".
 std::string format_double(double value);

@@ -72,6 +72,22 @@ TEST(ResponseRecord, MemberOrderAndNumbers) {
   EXPECT_EQ(back["headers"]["x-a"], "1");
 }
 
+TEST(ResponseRecord, ExactEscapesAndWholeTime) {
+  HttpResponseInfo info;
+  info.body = std::string("q\"\\/\b\f\n\r\t\x01\x1f\x7f\xC3\xA9\0z", 16);
+  info.content_type = "application/json; charset=utf-8";
+  info.status = 404;
+  info.status_text = "Not Found";
+  info.time_ms = 35.0;
+  info.size_bytes = 18446744073709551615ull;
+  info.headers = {{"x-b", "a\tb \"c\""}, {"content-type", "application/json; charset=utf-8"}};
+  EXPECT_EQ(to_json(info),
+            "{\"body\":\"q\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f\xC3\xA9\\u0000z\","
+            "\"contentType\":\"application/json; charset=utf-8\",\"status\":404,\"statusText\":\"Not Found\","
+            "\"timeMs\":35,\"sizeBytes\":18446744073709551615,"
+            "\"headers\":{\"content-type\":\"application/json; charset=utf-8\",\"x-b\":\"a\\tb \\\"c\\\"\"}}");
+}
+
 TEST(RequestRules, MethodMapping) {
   struct Case { const char* in; const char* out; };
   for (const Case& c : std::initializer_list<Case>{{"get", "GET"}, {"Post", "POST"}, {"put", "PUT"}, {"patch", "PATCH"},
