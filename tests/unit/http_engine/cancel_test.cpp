@@ -15,21 +15,9 @@ using Clock = std::chrono::steady_clock;
 
 class Cancel : public NodeServerSuite {};
 
-// Starts a send the way the dispatcher does: registered on arrival, sent from a task.
-std::future<Sent> start(const http_engine::SendHttpRequestArgs& args) {
-  auto reg = std::make_shared<http_engine::ArrivalRegistration>(http_engine::register_send_on_arrival(args.request_id));
-  return std::async(std::launch::async, [args, reg] {
-    CommandOutcome out = http_engine::send_http_request(args, std::move(*reg));
-    Sent s;
-    s.ok = out.ok;
-    if (out.ok) s.record = nlohmann::json::parse(out.text); else s.error = out.text;
-    return s;
-  });
-}
-
 TEST_F(Cancel, DuringDelayedHeadAnswersQuickly) {
   auto a = get_args(url("/delay?ms=3000"));
-  auto f = start(a);
+  auto f = start_send(a);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   auto t0 = Clock::now();
   ASSERT_TRUE(http_engine::cancel_http_request(a.request_id).ok);
@@ -54,7 +42,7 @@ TEST_F(Cancel, BeforeTheTaskStartsIsNotLost) {
 TEST_F(Cancel, AfterTheHeadChangesNothing) {
   // Head at once, then one byte every 50 ms.
   auto a = get_args(url("/trickle?chunks=6&ms=50&size=1"));
-  auto f = start(a);
+  auto f = start_send(a);
   std::this_thread::sleep_for(std::chrono::milliseconds(120));
   http_engine::cancel_http_request(a.request_id);
   Sent s = f.get();
@@ -64,7 +52,7 @@ TEST_F(Cancel, AfterTheHeadChangesNothing) {
 
 TEST_F(Cancel, DuringRedirectChainBeforeFinalHead) {
   auto a = get_args(url("/to?code=302&location=/delay%3Fms%3D3000"));
-  auto f = start(a);
+  auto f = start_send(a);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   http_engine::cancel_http_request(a.request_id);
   EXPECT_EQ(f.get().error, "RequestCancelled");
@@ -73,9 +61,9 @@ TEST_F(Cancel, DuringRedirectChainBeforeFinalHead) {
 TEST_F(Cancel, SameIdTwiceReachesOnlyTheLatest) {
   auto first = get_args(url("/delay?ms=600"));
   auto second = first;
-  auto f1 = start(first);
+  auto f1 = start_send(first);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  auto f2 = start(second);
+  auto f2 = start_send(second);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   http_engine::cancel_http_request(first.request_id);
   EXPECT_EQ(f2.get().error, "RequestCancelled");
@@ -85,12 +73,12 @@ TEST_F(Cancel, SameIdTwiceReachesOnlyTheLatest) {
 
 TEST_F(Cancel, IdCanBeUsedAgainAfterwards) {
   auto a = get_args(url("/delay?ms=3000"));
-  auto f = start(a);
+  auto f = start_send(a);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   http_engine::cancel_http_request(a.request_id);
   ASSERT_EQ(f.get().error, "RequestCancelled");
   a.url = url("/echo");
-  Sent s = start(a).get();
+  Sent s = start_send(a).get();
   EXPECT_TRUE(s.ok) << s.error;
 }
 

@@ -5,8 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <future>
+#include <memory>
 #include <string>
 
+#include "http_engine/cancel_registry.h"
 #include "http_engine/send_args.h"
 #include "tests/servers/test_peers.h"
 
@@ -38,8 +41,7 @@ inline http_engine::SendHttpRequestArgs get_args(const std::string& url) {
   return a;
 }
 
-inline Sent send(const http_engine::SendHttpRequestArgs& args) {
-  CommandOutcome out = http_engine::send_http_request(args);
+inline Sent to_sent(const CommandOutcome& out) {
   Sent s;
   s.ok = out.ok;
   if (out.ok) {
@@ -50,5 +52,13 @@ inline Sent send(const http_engine::SendHttpRequestArgs& args) {
   return s;
 }
 
+inline Sent send(const http_engine::SendHttpRequestArgs& args) { return to_sent(http_engine::send_http_request(args)); }
+
+// Starts a send the way the dispatcher does: registered on arrival, sent from a task.
+inline std::future<Sent> start_send(const http_engine::SendHttpRequestArgs& args) {
+  auto reg = std::make_shared<http_engine::ArrivalRegistration>(http_engine::register_send_on_arrival(args.request_id));
+  return std::async(std::launch::async,
+                    [args, reg] { return to_sent(http_engine::send_http_request(args, std::move(*reg))); });
+}
 
 }  // namespace kobu::testing

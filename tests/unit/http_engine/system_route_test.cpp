@@ -29,14 +29,7 @@ class SystemRoute : public ::testing::Test {
 
   static std::future<Sent> start(http_engine::SendHttpRequestArgs a) {
     a.use_system_proxy = true;
-    auto reg = std::make_shared<http_engine::ArrivalRegistration>(http_engine::register_send_on_arrival(a.request_id));
-    return std::async(std::launch::async, [a, reg] {
-      CommandOutcome out = http_engine::send_http_request(a, std::move(*reg));
-      Sent s;
-      s.ok = out.ok;
-      if (out.ok) s.record = nlohmann::json::parse(out.text); else s.error = out.text;
-      return s;
-    });
+    return start_send(a);
   }
   static int delays() { return std::stoi(plain_get(origin_->url() + "/__count?path=/delay")); }
   static int proxied() { return std::stoi(plain_get(proxy_->url() + "/__count")); }
