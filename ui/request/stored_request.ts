@@ -6,8 +6,8 @@ import { readAuth, writeAuth, type AuthSend, type SavedAuthType } from "./stored
 import { readBody, readBodyType, writeBody, writeBodyType, type SavedBodyType } from "./stored_body";
 import { readKeyValueRows, writeKeyValueRows } from "./stored_rows";
 
-/** The members of a stored request that are read; anything the service sends is accepted. */
-export interface SavedRequestFields {
+/** The members that stored requests and examples share; anything the service sends is accepted. */
+interface StoredRecordFields {
   id?: unknown;
   name?: unknown;
   method?: unknown;
@@ -16,21 +16,17 @@ export interface SavedRequestFields {
   headers?: unknown;
   body_type?: unknown;
   body?: unknown;
+}
+
+/** The members of a stored request that are read. */
+export interface SavedRequestFields extends StoredRecordFields {
   auth_type?: unknown;
   auth?: unknown;
   auth_send?: unknown;
 }
 
 /** The members of a stored example that are read. */
-export interface RequestExampleFields {
-  id?: unknown;
-  name?: unknown;
-  method?: unknown;
-  url?: unknown;
-  params?: unknown;
-  headers?: unknown;
-  body_type?: unknown;
-  body?: unknown;
+export interface RequestExampleFields extends StoredRecordFields {
   status?: unknown;
   response?: unknown;
   response_info?: unknown;
