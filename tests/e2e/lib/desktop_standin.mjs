@@ -10,7 +10,7 @@ import { Session, startDriver } from "./webdriver.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
 const binary = process.env.KOBU_BIN ?? join(root, "build", "host", "kobu");
-const TEST_BUILD_PORT = 18787;
+const TEST_BUILD_PORT = Number(process.env.KOBU_TEST_STANDIN_PORT ?? 18787);
 
 // `seed` is posted to the stand-in before the window opens. Resolves to the stand-in,
 // its log lines, the driver and the session; `stop()` ends them. A failed start ends
