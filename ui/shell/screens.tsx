@@ -12,8 +12,9 @@ import { SignInPage } from "../service/SignInPage";
 import { SessionExpiredModal } from "../service/SessionExpiredModal";
 import { ThemeMenu } from "./ThemeMenu";
 import { SyncRequestLogUser } from "../features/sync_request_log_user";
+import { ReferralPage } from "../features/referral/ReferralPage";
 
-export { SignInPage, SessionExpiredModal, SyncRequestLogUser };
+export { SignInPage, SessionExpiredModal, SyncRequestLogUser, ReferralPage };
 
 const passThrough = ({ children }: { children: ReactNode }) => <>{children}</>;
 const nothing = () => null;
@@ -58,5 +59,4 @@ export function WorkspaceRoute() {
   return <Frame title="Kobu">{hasStoredSession() ? <MemberSummary /> : null}</Frame>;
 }
 
-export const ReferralPage = () => <Frame title="Referral" />;
 export const DocsWizardPage = () => <Frame title="Generate docs" />;

@@ -22,7 +22,7 @@ describe("visibleTabs", () => {
 });
 
 describe("tab labels", () => {
-  const request = { ...newEditorRequest(), method: "post" };
+  const request = newEditorRequest("r", "POST");
   it.each<[string, Partial<RequestTab>, string]>([
     ["request", { requestId: 1, request }, "POST"],
     ["example with its own method", { requestId: 1, exampleId: 9, request, sourceExamples: [{ id: 9, url: "", method: "put" }] }, "PUT"],
