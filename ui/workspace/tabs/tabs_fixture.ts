@@ -5,7 +5,12 @@ import { normaliseWorkspace } from "../../service/normalisers";
 // Project 1: folder 10 { request 100 "List" (examples 900 "Ok", 901 "") }, folder 20 { request 200 "Create" }
 // Project 2: folder 30 { request 300 "Me" }
 export function tabsTree(overrides: { listName?: string } = {}) {
-  return normaliseWorkspace({
+  return normaliseWorkspace(rawTabsTree(overrides));
+}
+
+/** The tree as the service sends it, for tests that change it before normalising. */
+export function rawTabsTree(overrides: { listName?: string } = {}) {
+  return {
     id: 1,
     name: "Team",
     projects: [
@@ -34,5 +39,5 @@ export function tabsTree(overrides: { listName?: string } = {}) {
       },
       { id: 2, name: "Admin", folders: [{ id: 30, name: "Users", requests: [{ id: 300, name: "Me" }] }] },
     ],
-  });
+  };
 }
