@@ -68,7 +68,7 @@ describe("reconcileTabs against a changed tree", () => {
       changed((r) => {
         list(r).name = "Listed";
         list(r).url = "http://theirs";
-        list(r).examples.push({ id: 902, name: "New", status: 201, response: "" });
+        list(r).examples!.push({ id: 902, name: "New", status: 201, response: "" });
       }),
       { fromSocket: true },
       client,
@@ -87,7 +87,7 @@ describe("reconcileTabs against a changed tree", () => {
     reconcileTabs(
       changed((r) => {
         const moved = r.projects[0].folders[1].requests.pop()!;
-        r.projects[0].folders[0].requests.push(moved as never);
+        r.projects[0].folders[0].requests.push(moved);
       }),
       null,
       client,
@@ -114,7 +114,7 @@ describe("reconcileTabs against a changed tree", () => {
 
   it("closes an example tab whose example the request no longer lists", () => {
     openExampleTab("e", 900);
-    reconcileTabs(changed((r) => (list(r).examples = [list(r).examples[1]])), null, client);
+    reconcileTabs(changed((r) => (list(r).examples = [list(r).examples![1]])), null, client);
     expect(store().tabs).toEqual([]);
   });
 
@@ -130,8 +130,8 @@ describe("reconcileTabs against a changed tree", () => {
 
   it("keeps a chosen file path when the tab takes the service's copy", () => {
     const withFile = (r: Raw, field: string) => {
-      (list(r) as Record<string, unknown>).body_type = "multipart";
-      (list(r) as Record<string, unknown>).body = JSON.stringify([{ key: field, value: "", type: "file", enabled: true }]);
+      list(r).body_type = "multipart";
+      list(r).body = JSON.stringify([{ key: field, value: "", type: "file", enabled: true }]);
     };
     const tree = changed((r) => withFile(r, "upload"));
     const found = findRequest(tree, 100)!;
@@ -142,7 +142,7 @@ describe("reconcileTabs against a changed tree", () => {
     reconcileTabs(
       changed((r) => {
         withFile(r, "upload");
-        (list(r) as Record<string, unknown>).body = JSON.stringify([
+        list(r).body = JSON.stringify([
           { key: "upload", value: "", type: "file", enabled: true },
           { key: "avatar", value: "", type: "file", enabled: true },
         ]);

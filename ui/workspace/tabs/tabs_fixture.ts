@@ -8,8 +8,23 @@ export function tabsTree(overrides: { listName?: string } = {}) {
   return normaliseWorkspace(rawTabsTree(overrides));
 }
 
+export type RawRequest = {
+  id: number;
+  name: string;
+  method?: string;
+  url?: string;
+  body?: unknown;
+  body_type?: unknown;
+  examples?: Array<Record<string, unknown>>;
+};
+export type RawTabsTree = {
+  id: number;
+  name: string;
+  projects: Array<{ id: number; name: string; folders: Array<{ id: number; name: string; requests: RawRequest[] }> }>;
+};
+
 /** The tree as the service sends it, for tests that change it before normalising. */
-export function rawTabsTree(overrides: { listName?: string } = {}) {
+export function rawTabsTree(overrides: { listName?: string } = {}): RawTabsTree {
   return {
     id: 1,
     name: "Team",

@@ -6,7 +6,7 @@ import { toEditorRequest } from "../../request/stored_request";
 import { normaliseWorkspace } from "../../service/normalisers";
 import { workspaceQueryKey } from "../../service/query_keys";
 import type { Workspace } from "../../service/records";
-import { restoreService, serve, type SeenCall } from "../../service/testing/fake_service";
+import { type Answer, restoreService, serve, type SeenCall } from "../../service/testing/fake_service";
 import { findRequest } from "../tree_helpers";
 import { emitExampleEvent, emitRequestEvent } from "../tree/request_reorder";
 import { cancelTabSyncRuns, scheduleTabSyncRun } from "./tab_sync_runs";
@@ -101,7 +101,7 @@ describe("useTabSync", () => {
   it("drops a refetch that a newer event for the same request overtook", async () => {
     openList();
     client.setQueryData(workspaceQueryKey(1), tabsTree());
-    let answer: (value: unknown) => void = () => {};
+    let answer: (value: Answer) => void = () => {};
     restoreService();
     calls = serve(() => new Promise((resolve) => (answer = resolve)));
     renderHook(() => useTabSync(1, undefined, undefined), { wrapper });
@@ -119,7 +119,7 @@ describe("useTabSync", () => {
     client.setQueryData(workspaceQueryKey(1), tabsTree());
     // The tree lists the example without its response; the fetched detail carries it.
     const raw = rawTabsTree();
-    raw.projects[0].folders[0].requests[0].examples[0] = { id: 900, name: "Ok" } as never;
+    raw.projects[0].folders[0].requests[0].examples![0] = { id: 900, name: "Ok" };
     served = raw;
     renderHook(() => useTabSync(1, undefined, undefined), { wrapper });
     act(() => emitExampleEvent({ workspaceId: 1, requestId: 100, exampleId: 900, event: "example.updated" }));
