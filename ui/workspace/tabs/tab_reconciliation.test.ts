@@ -1,5 +1,6 @@
 import { QueryClient } from "@tanstack/react-query";
 import { beforeEach, describe, expect, it } from "vitest";
+import { freshHistory, saveInputHistory, storedHistoryKeys } from "../../request/editor/input_history";
 import { rememberFilePath } from "../../request/multipart_files";
 import { toEditorRequest } from "../../request/stored_request";
 import { normaliseWorkspace } from "../../service/normalisers";
@@ -198,3 +199,13 @@ describe("examplesChanged", () => {
   });
 });
 
+
+describe("the editor's input histories", () => {
+  it("are cleared for a tab whose request a live change replaced", () => {
+    saveInputHistory("tab:a:url", freshHistory("old"));
+    saveInputHistory("tab:ab:url", freshHistory("other tab"));
+    openRequestTab("a", 100);
+    reconcileTabs(changed((r) => (list(r).url = "http://new")), { fromSocket: true }, client);
+    expect(storedHistoryKeys()).toEqual(["tab:ab:url"]);
+  });
+});

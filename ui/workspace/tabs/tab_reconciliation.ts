@@ -4,6 +4,7 @@
 import type { QueryClient } from "@tanstack/react-query";
 import { deepClone, type EditorRequest } from "../../request/editor_request";
 import { exampleResponseBaseline } from "../../request/example_response";
+import { clearInputHistory } from "../../request/editor/input_history";
 import { isSameRequest } from "../../request/same_request";
 import { attachRememberedFilePaths, carryOverFilePaths } from "../../request/multipart_files";
 import { exampleToEditorRequest, toEditorRequestWithUrlParams } from "../../request/stored_request";
@@ -25,7 +26,7 @@ export interface TabSyncDeps {
   clearInputHistory(prefix: string): void;
 }
 
-export const noInputHistory: TabSyncDeps = { clearInputHistory: () => {} };
+export const editorInputHistories: TabSyncDeps = { clearInputHistory };
 
 type Patch = Partial<RequestTab>;
 type Tree = Workspace | null | undefined;
@@ -82,7 +83,7 @@ export function tabPatchFor(
   found: { request: SavedRequest; folderId: number },
   options: TabSyncOptions,
   queryClient: QueryClient,
-  deps: TabSyncDeps = noInputHistory,
+  deps: TabSyncDeps = editorInputHistories,
 ): Patch | null {
   const { request, folderId } = found;
   const patch: Patch = {};
@@ -118,7 +119,7 @@ export function reconcileTabs(
   tree: Tree,
   options: TabSyncOptions | null | undefined,
   queryClient: QueryClient,
-  deps: TabSyncDeps = noInputHistory,
+  deps: TabSyncDeps = editorInputHistories,
 ): void {
   if (!tree) return;
   const opts = options ?? {};

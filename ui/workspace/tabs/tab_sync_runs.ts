@@ -6,7 +6,7 @@ import { fetchExample, fetchWorkspaceDetail } from "../../service/endpoints";
 import { normaliseExample } from "../../service/normalisers";
 import { exampleQueryKey, workspaceQueryKey } from "../../service/query_keys";
 import type { RequestExample, Workspace } from "../../service/records";
-import { noInputHistory, reconcileExampleTabs, reconcileRequestTabs, type TabSyncDeps } from "./tab_reconciliation";
+import { editorInputHistories, reconcileExampleTabs, reconcileRequestTabs, type TabSyncDeps } from "./tab_reconciliation";
 
 export const TAB_SYNC_DEBOUNCE_MS = 200;
 
@@ -52,7 +52,7 @@ export function refetchAfterRequestUpdate(
   queryClient: QueryClient,
   workspaceId: number | string,
   requestId: number | string,
-  deps: TabSyncDeps = noInputHistory,
+  deps: TabSyncDeps = editorInputHistories,
 ): void {
   scheduleTabSyncRun(`request:${Number(workspaceId)}:${Number(requestId)}`, async (isLatest) => {
     const tree = await fetchTreeAfresh(queryClient, workspaceId);
@@ -65,7 +65,7 @@ export function refetchAfterExampleUpdate(
   workspaceId: number | string,
   requestId: number | string,
   exampleId: number | string,
-  deps: TabSyncDeps = noInputHistory,
+  deps: TabSyncDeps = editorInputHistories,
 ): void {
   const key = `example:${Number(workspaceId)}:${Number(requestId)}:${Number(exampleId)}`;
   scheduleTabSyncRun(key, async (isLatest) => {

@@ -7,7 +7,7 @@ import type { Workspace } from "../../service/records";
 import { sameId } from "../tree_helpers";
 import { onExampleEvent, onRequestEvent } from "../tree/request_reorder";
 import {
-  noInputHistory,
+  editorInputHistories,
   reconcileExampleTabs,
   reconcileRequestTabs,
   reconcileTabs,
@@ -21,7 +21,7 @@ export function useTabSync(
   workspaceId: Id | null | undefined,
   tree: Workspace | null | undefined,
   updatedAt: number | undefined,
-  deps: TabSyncDeps = noInputHistory,
+  deps: TabSyncDeps = editorInputHistories,
 ): void {
   const queryClient = useQueryClient();
   const depsRef = useRef(deps);
