@@ -13,6 +13,10 @@ import { SessionExpiredModal } from "../service/SessionExpiredModal";
 import { ThemeMenu } from "./ThemeMenu";
 import { SyncRequestLogUser } from "../features/sync_request_log_user";
 import { ReferralPage } from "../features/referral/ReferralPage";
+import { AppCloseGuard } from "./guards/AppCloseGuard";
+import { installDesktopGuards } from "./guards/desktop_guards";
+
+export { AppCloseGuard, installDesktopGuards };
 
 export { SignInPage, SessionExpiredModal, SyncRequestLogUser, ReferralPage };
 
@@ -24,8 +28,6 @@ export const AppUpdaterProvider = passThrough;
 export const RealtimeBinding = nothing;
 export const RealtimeLostNotice = nothing;
 export const UpdateDialogsHost = nothing;
-export const AppCloseGuard = nothing;
-export function installDesktopGuards(): void {}
 
 function Frame({ title, children }: { title: string; children?: ReactNode }) {
   return (
