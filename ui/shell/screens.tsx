@@ -15,15 +15,15 @@ import { SyncRequestLogUser } from "../features/sync_request_log_user";
 import { ReferralPage } from "../features/referral/ReferralPage";
 import { AppCloseGuard } from "./guards/AppCloseGuard";
 import { installDesktopGuards } from "./guards/desktop_guards";
+import { AppContextMenuProvider } from "./context_menu/AppContextMenuProvider";
 
-export { AppCloseGuard, installDesktopGuards };
+export { AppCloseGuard, installDesktopGuards, AppContextMenuProvider };
 
 export { SignInPage, SessionExpiredModal, SyncRequestLogUser, ReferralPage };
 
 const passThrough = ({ children }: { children: ReactNode }) => <>{children}</>;
 const nothing = () => null;
 
-export const AppContextMenuProvider = passThrough;
 export const AppUpdaterProvider = passThrough;
 export const RealtimeBinding = nothing;
 export const RealtimeLostNotice = nothing;
