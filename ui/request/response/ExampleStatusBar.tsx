@@ -1,3 +1,4 @@
+import "./response_panel.css";
 import { Fragment, useEffect, useState } from "react";
 import { exampleStatusPresets, statusClass } from "../http_status";
 import {
@@ -49,7 +50,7 @@ export function ExampleStatusBar({ status, statusText, onChange }: ExampleStatus
           maxLength={3}
           value={fieldText}
           data-kind={statusClass(shown)}
-          className="pm-http-status w-12 bg-transparent py-1 text-center font-mono text-xs font-semibold text-[color:var(--pm-status-color)] outline-none"
+          className="pm-http-status w-12 bg-transparent py-1 text-center font-mono text-xs font-semibold pm-status-code-field outline-none"
           onChange={(e) => setFieldText(digitsOnly(e.target.value))}
           onKeyDown={(e) => {
             if (e.key === "Enter") e.currentTarget.blur();

@@ -220,6 +220,8 @@ export function createSendController(deps: SendControllerDeps) {
     restoreResponseState,
     trackActiveTab,
     onHydrated,
+    /** Replaces the whole shown entry (the save flows show an example's response with it). */
+    restoreEntry: showEntry,
     dispose: () => {
       unsubscribe();
     },
