@@ -19,7 +19,7 @@ const stored = () => JSON.parse(localStorage.getItem(OPEN_TABS_KEY) ?? "{}");
 const storeGroup = (projectId: number, tabs: object[], activeTabId: string | null) =>
   localStorage.setItem(OPEN_TABS_KEY, JSON.stringify({ ...stored(), [tabGroupKey(1, projectId)]: { tabs, activeTabId } }));
 
-let onWorkspaceChange: ReturnType<typeof vi.fn>;
+let onWorkspaceChange: ReturnType<typeof vi.fn<() => void>>;
 
 beforeEach(async () => {
   localStorage.clear();
@@ -27,7 +27,7 @@ beforeEach(async () => {
   reloadCredentialCopy();
   await saveSessionToken("tok");
   store().reset();
-  onWorkspaceChange = vi.fn();
+  onWorkspaceChange = vi.fn<() => void>();
   serve(() => ({ status: 200, data: { id: 900, name: "Ok", body: '{"full":true}', body_type: "json", status: 200 } }));
 });
 afterEach(() => restoreService());
