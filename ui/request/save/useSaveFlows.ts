@@ -132,11 +132,14 @@ export function useSaveFlows(input: SaveFlowsInput) {
     latest.current.showEntry(entry);
   }, [activeTab, record, activeTab?.baselineExampleResponse, exampleResponseDirty]);
 
-  return {
-    handleSave: flows.handleSave,
-    handleSaveAsExample: flows.handleSaveAsExample,
-    handleExampleResponseChange,
-    exampleResponseDirty,
-    dirty,
-  };
+  return useMemo(
+    () => ({
+      handleSave: flows.handleSave,
+      handleSaveAsExample: flows.handleSaveAsExample,
+      handleExampleResponseChange,
+      exampleResponseDirty,
+      dirty,
+    }),
+    [flows, handleExampleResponseChange, exampleResponseDirty, dirty],
+  );
 }
