@@ -58,6 +58,16 @@ describe("handleSave refusals", () => {
   });
 });
 
+describe("draft save", () => {
+  it("a draft closed while its request was created is not reported as created", async () => {
+    const { flows, toasts, deps } = setup({ folderId: 4 });
+    deps.setTabSaved = vi.fn(); // the tab is gone: nothing takes the id
+    expect(await flows.handleSave()).toBe(false);
+    expect(toasts).toEqual([]);
+    expect(deps.setTabSaved).toHaveBeenCalledWith("t1", 5, "R");
+  });
+});
+
 describe("example tab save", () => {
   it("never shown nor stored: the example keeps its stored pair", async () => {
     const record = { id: 3, response: '{"a":1}', response_info: '{"status":201}' };

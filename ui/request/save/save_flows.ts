@@ -135,6 +135,9 @@ async function saveDraftTab(deps: SaveFlowDeps, tab: RequestTab, request: Editor
     return false;
   }
   deps.setTabSaved(tab.id, newId, name);
+  // A tab closed meanwhile holds nothing: say "created" only for a tab that now holds it.
+  const bound = deps.tabsState().tabs.some((t) => t.id === tab.id && Number(t.requestId) === newId);
+  if (!bound) return false;
   deps.success(saveTexts.requestCreated);
   deps.setSelection({ kind: "request", requestId: newId, folderId });
   return true;
