@@ -4,6 +4,7 @@ import { AppCloseGuard, DocsWizardPage, ReferralPage, SignInPage, WorkspaceRoute
 
 // Pages that end-to-end tests drive; they exist only in builds of mode "test".
 const SendTestPage = import.meta.env.MODE === "test" ? lazy(() => import("../request/send/testing/SendTestPage")) : null;
+const EditorTestPage = import.meta.env.MODE === "test" ? lazy(() => import("../request/editor/testing/EditorTestPage")) : null;
 
 export function AppRoutes() {
   return (
@@ -20,6 +21,16 @@ export function AppRoutes() {
             element={
               <Suspense fallback={null}>
                 <SendTestPage />
+              </Suspense>
+            }
+          />
+        ) : null}
+        {EditorTestPage ? (
+          <Route
+            path="/__test-editor"
+            element={
+              <Suspense fallback={null}>
+                <EditorTestPage />
               </Suspense>
             }
           />
