@@ -3,11 +3,6 @@
 // then it renders the least that keeps the routes and the session flow usable.
 
 import type { ReactNode } from "react";
-import { Navigate } from "react-router";
-import { errorText } from "../service/api_client";
-import { useMemberProfile, useWorkspaces } from "../service/queries";
-import { hasStoredSession } from "../service/session";
-import { useSessionExpiredOpen } from "../service/session_expired_store";
 import { SignInPage } from "../service/SignInPage";
 import { SessionExpiredModal } from "../service/SessionExpiredModal";
 import { ThemeMenu } from "./ThemeMenu";
@@ -16,10 +11,11 @@ import { ReferralPage } from "../features/referral/ReferralPage";
 import { AppCloseGuard } from "./guards/AppCloseGuard";
 import { installDesktopGuards } from "./guards/desktop_guards";
 import { AppContextMenuProvider } from "./context_menu/AppContextMenuProvider";
+import { WorkspaceRoute } from "../workspace/screen/WorkspaceRoute";
 
 export { AppCloseGuard, installDesktopGuards, AppContextMenuProvider };
 
-export { SignInPage, SessionExpiredModal, SyncRequestLogUser, ReferralPage };
+export { SignInPage, SessionExpiredModal, SyncRequestLogUser, ReferralPage, WorkspaceRoute };
 
 const passThrough = ({ children }: { children: ReactNode }) => <>{children}</>;
 const nothing = () => null;
@@ -39,26 +35,6 @@ function Frame({ title, children }: { title: string; children?: ReactNode }) {
       <section className="p-4 text-sm">{children}</section>
     </main>
   );
-}
-
-function MemberSummary() {
-  const profile = useMemberProfile();
-  const workspaces = useWorkspaces();
-  const failure = profile.error ?? workspaces.error;
-  if (failure) return <p data-testid="home-error">{errorText(failure)}</p>;
-  if (!profile.data || !workspaces.data) return <p>Loading…</p>;
-  return (
-    <p data-testid="home-member">
-      Signed in as {profile.data.name ?? profile.data.mobile ?? "Member"} · {workspaces.data.workspaces?.length ?? 0}{" "}
-      workspaces
-    </p>
-  );
-}
-
-export function WorkspaceRoute() {
-  const expired = useSessionExpiredOpen();
-  if (!hasStoredSession() && !expired) return <Navigate to="/login" replace />;
-  return <Frame title="Kobu">{hasStoredSession() ? <MemberSummary /> : null}</Frame>;
 }
 
 export const DocsWizardPage = () => <Frame title="Generate docs" />;

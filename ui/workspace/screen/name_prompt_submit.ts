@@ -41,7 +41,7 @@ export async function submitNamePrompt(
       fx.expand({ [`folder:${target.folderId}`]: true });
       return fx.toastSuccess("Sub-folder created");
     case "example":
-      await m.createExample({ ...(target.payload as Record<string, unknown>), requestId: target.requestId, name });
+      await m.createExample({ ...(target.payload as unknown as Record<string, unknown>), requestId: target.requestId, name });
       if (tree && target.folderId !== undefined) fx.expand(expandedKeysFor(tree, target.folderId, target.requestId));
       return fx.toastSuccess("Example saved");
     case "duplicate-request":

@@ -50,8 +50,8 @@ describe("isUnauthorized", () => {
       config: { headers: new AxiosHeaders() },
     });
   it.each<[string, unknown, boolean]>([
-    ["an envelope refusal with 401", new ApiError({ status: false }, 401), true],
-    ["an envelope refusal with 403", new ApiError({ status: false }, 403), false],
+    ["an envelope refusal with 401", new ApiError({ status: false, message: "x" }, 401), true],
+    ["an envelope refusal with 403", new ApiError({ status: false, message: "x" }, 403), false],
     ["an HTTP failure with 401", axiosFailure(401), true],
     ["an HTTP failure with 500", axiosFailure(500), false],
     ["a plain error", new Error("401"), false],

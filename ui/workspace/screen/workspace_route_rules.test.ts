@@ -17,7 +17,7 @@ describe("workspaceRouteView", () => {
     ["no session under the session-ended dialog", { hasSession: false, sessionEndedOpen: true }, "page"],
     ["a loaded list", {}, "page"],
     ["a failed list", { listFailed: true, failure: new Error("Network error") }, "load-error"],
-    ["a 401", { listFailed: true, failure: new ApiError({ status: false }, 401) }, "page"],
+    ["a 401", { listFailed: true, failure: new ApiError({ status: false, message: "x" }, 401) }, "page"],
     ["a failure under the dialog", { listFailed: true, failure: new Error("x"), sessionEndedOpen: true }, "page"],
     ["a failure being retried", { listFailed: true, listPending: true, failure: new Error("x") }, "page"],
   ])("%s shows %s", (_, over, view) => {

@@ -21,7 +21,7 @@ export type CollectionSidebarProps = {
   expanded: ExpandedKeys;
   canPaste: boolean;
   canReorder: boolean;
-  isSavingFolderOrder?: Record<number, boolean>;
+  isSavingFolderOrder?: (folderId: number) => boolean;
   onAddProject: () => void;
   onSelectProject: (projectId: number) => void;
   onSelectFolder: (folderId: number) => void;
@@ -103,7 +103,9 @@ function CollectionSidebarInner(props: CollectionSidebarProps) {
           <Search size={14} aria-hidden className="text-pm-dim" />
         </label>
       </div>
-      <SidebarBody props={props} state={state} />
+      <div className="flex min-h-0 flex-1 flex-col">
+        <SidebarBody props={props} state={state} />
+      </div>
       <footer className="flex items-center justify-between border-t border-pm-border px-3 py-1.5 text-[11px] text-pm-dim">
         <span>KOBU Team</span>
         <span>{version ? `v${version}` : ""}</span>

@@ -12,7 +12,7 @@ export type SidebarTreeProps = {
   renaming: string | null;
   dragging: TreeDragPayload | null;
   dragEnabled: boolean;
-  isSavingFolderOrder: Record<number, boolean> | undefined;
+  isSavingFolderOrder: ((folderId: number) => boolean) | undefined;
   handlers: TreeRowHandlers;
 };
 
@@ -77,7 +77,7 @@ export function SidebarTree({ rows, selection, renaming, dragging, dragEnabled, 
             isSelected={isRowSelected(row, selection)}
             isDragging={isRowDragged(row, dragging)}
             isRenaming={renaming !== null && renaming === renameKeyOfRow(row)}
-            isSavingOrder={row.kind === "request" && isSavingFolderOrder?.[row.folderId] === true}
+            isSavingOrder={row.kind === "request" && isSavingFolderOrder?.(row.folderId) === true}
             dragEnabled={dragEnabled}
             handlers={handlers}
           />

@@ -125,8 +125,9 @@ function DragHandle({ title, onPointerDown }: { title?: string; onPointerDown?: 
 function TreeRowInner({ row, top, isSelected, isDragging, isRenaming, isSavingOrder, dragEnabled, handlers }: TreeRowProps) {
   const node = nodeOfRow(row);
   const name = rowName(row);
-  const style = { top, height: rowHeight(row), paddingLeft: INDENT + STEP * row.depth };
-  const base = "pm-tree-row absolute left-0 right-0 cursor-pointer";
+  // Inline, since the style sheet's row rule (position: relative) outranks utility classes.
+  const style = { position: "absolute", left: 0, right: 0, top, height: rowHeight(row), paddingLeft: INDENT + STEP * row.depth } as const;
+  const base = "pm-tree-row cursor-pointer";
 
   if (row.kind === "placeholder") {
     return (
