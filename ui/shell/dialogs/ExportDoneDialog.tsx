@@ -17,6 +17,7 @@ export function ExportDoneDialog({ isOpen, filePath, projectName, entityLabel = 
     <Modal
       isOpen={isOpen}
       placement="center"
+      classNames={{ base: "bg-pm-bg-2 text-pm-text" }}
       onOpenChange={(open) => {
         if (!open) onClose();
       }}

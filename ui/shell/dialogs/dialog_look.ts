@@ -11,7 +11,8 @@ export const SMALL_DIALOG_PROPS = {
 export function smallDialogClassNames(maxWidth: "max-w-[400px]" | "max-w-[420px]") {
   return {
     backdrop: "pm-dialog-backdrop",
-    base: maxWidth,
+    // Dialogs are placed outside the application root, so they take the palette here.
+    base: `${maxWidth} bg-pm-bg-2 text-pm-text`,
     header: "pm-dialog-hairline border-b text-[15px] font-semibold",
     body: "py-4",
     footer: "pm-dialog-hairline border-t",
