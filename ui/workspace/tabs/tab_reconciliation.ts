@@ -113,6 +113,27 @@ export function tabPatchFor(
   return Object.keys(patch).length > 0 ? patch : null;
 }
 
+/**
+ * Examples being moved to another request: the cache shows them under the new request
+ * before the service has agreed, so their tabs are left alone until the move ends.
+ */
+const heldExamples = new Map<number, number>();
+
+export function holdExampleTabs(exampleId: unknown): () => void {
+  const id = Number(exampleId);
+  heldExamples.set(id, (heldExamples.get(id) ?? 0) + 1);
+  let released = false;
+  return () => {
+    if (released) return;
+    released = true;
+    const left = (heldExamples.get(id) ?? 1) - 1;
+    if (left > 0) heldExamples.set(id, left);
+    else heldExamples.delete(id);
+  };
+}
+
+export const isExampleHeld = (exampleId: unknown) => heldExamples.has(Number(exampleId));
+
 const idSet = (ids: unknown[] | undefined) => (ids ? new Set(ids.map(Number)) : null);
 
 export function reconcileTabs(
@@ -134,6 +155,7 @@ export function reconcileTabs(
     if (tab.projectId !== undefined && tab.projectId !== null && projects.size > 0 && !projects.has(Number(tab.projectId))) continue;
     if (requestFilter && !requestFilter.has(Number(tab.requestId))) continue;
     if (exampleFilter && !(isExampleTab(tab) && exampleFilter.has(Number(tab.exampleId)))) continue;
+    if (isExampleTab(tab) && heldExamples.has(Number(tab.exampleId))) continue;
     const found = findRequest(tree, tab.requestId);
     const gone =
       !found || (isExampleTab(tab) && !(found.request.examples ?? []).some((e) => sameId(e.id, tab.exampleId)));

@@ -21,6 +21,7 @@ import {
   selectionExists,
   selectionOfTab,
 } from "./tab_controller_rules";
+import { isExampleHeld } from "./tab_reconciliation";
 import { readTabGroup, restoreTabGroup, saveAllTabGroups, saveTabGroup } from "./tab_persistence";
 import { isExampleTab, type RequestTab, TabsStore, useTabsStore } from "./tabs_store";
 import { confirmDiscardingDirtyTabs } from "./unsaved_tabs_store";
@@ -128,7 +129,16 @@ export function useTabController(inputs: TabControllerInputs) {
       saveTabGroup(activeId, rememberedProject.current, state.tabs, state.activeTabId, tree);
     }
     const group = restoreTabGroup(tree, readTabGroup(activeId, currentProject));
-    TabsStore.getState().replaceTabs(group.tabs, group.activeTabId);
+    const state = TabsStore.getState();
+    if (rememberedProject.current === null && state.tabs.length > 0) {
+      // Tabs opened before any project was current (a new request from the tree right
+      // after start) join the restored ones instead of vanishing.
+      const added = state.tabs.filter((t) => !group.tabs.some((g) => g.id === t.id));
+      const keepActive = added.some((t) => t.id === state.activeTabId);
+      state.replaceTabs([...group.tabs, ...added], keepActive ? state.activeTabId : group.activeTabId);
+    } else {
+      state.replaceTabs(group.tabs, group.activeTabId);
+    }
     rememberedProject.current = currentProject;
     restored.current = true;
   }, [activeId, currentProject, tree]);
@@ -194,7 +204,7 @@ export function useTabController(inputs: TabControllerInputs) {
     const tab = TabsStore.getState().tabs.find((t) => t.id === activeTabId);
     if (!detail || !tab || !isExampleTab(tab) || !given(tab.requestId) || !tree || !given(activeId)) return;
     const found = findRequest(tree, tab.requestId);
-    if (!found || tab.isDirty) return;
+    if (!found || tab.isDirty || isExampleHeld(tab.exampleId)) return;
     const listed = (found.request.examples ?? []).find((e) => sameId(e.id, tab.exampleId));
     const fetched = normaliseExample(detail);
     const merged: RequestExample = listed ? mergeExample(fetched, listed) : fetched;

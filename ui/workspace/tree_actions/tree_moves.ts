@@ -6,6 +6,7 @@ import { findFolderLocation } from "../../service/tree_edits";
 import { error as toastError, success as toastSuccess } from "../../shell/toasts";
 import type { TreeDragPayload, TreeDropTarget } from "../drop_rules";
 import { findRequest, folderParent, projectIdOfFolder, sameId } from "../tree_helpers";
+import { holdExampleTabs } from "../tabs/tab_reconciliation";
 import { TabsStore } from "../tabs/tabs_store";
 import type { TreeActionInputs } from "./tree_action_inputs";
 
@@ -79,22 +80,27 @@ export async function moveTreeItem(inputs: TreeActionInputs, payload: TreeDragPa
   const fromRequest = Number(payload.requestId);
   const toRequest = Number(target.requestId);
   const toFolder = findRequest(tree, toRequest)?.folderId ?? Number(target.folderId);
+  const s = TabsStore.getState;
+  // Until the service agrees, the example's tabs stay with the old request; the
+  // reconciliation would otherwise take the example for deleted and close them.
+  const release = holdExampleTabs(exampleId);
   moveCachedExample(queryClient, activeId, exampleId, fromRequest, toRequest);
   open(inputs, `req:${toRequest}`);
   try {
     await inputs.updateExampleM.mutateAsync({ requestId: fromRequest, exampleId, request_id: toRequest });
   } catch (failure) {
     moveCachedExample(queryClient, activeId, exampleId, toRequest, fromRequest);
+    release();
     toastError(errorText(failure));
     return;
   }
-  const s = TabsStore.getState();
-  s.replaceTabs(
-    s.tabs.map((t) =>
+  s().replaceTabs(
+    s().tabs.map((t) =>
       t.exampleId !== undefined && sameId(t.exampleId, exampleId) ? { ...t, requestId: toRequest, folderId: toFolder } : t,
     ),
-    s.activeTabId,
+    s().activeTabId,
   );
+  release();
   const selected = inputs.selection;
   if (selected?.kind === "example" && sameId(selected.exampleId, exampleId)) {
     inputs.setSelection({ kind: "example", exampleId, requestId: toRequest, folderId: toFolder });
