@@ -1,17 +1,24 @@
+import { useEffect } from "react";
 import { UnsavedChangesDialog } from "../../shell/dialogs/UnsavedChangesDialog";
 import {
   discardDirtyTabs,
+  registerTabSaver,
+  type SaveTab,
   saveDirtyTabsAndContinue,
-  unsavedTabsQuestionClosed,
   UNSAVED_TABS_DESCRIPTION,
+  unsavedTabsQuestionClosed,
   useUnsavedTabsQuestionOpen,
   useUnsavedTabsSaving,
 } from "./unsaved_tabs_store";
 
-/** The unsaved-changes question before a project, workspace or screen switch. */
-export function UnsavedTabsPrompt() {
+/**
+ * The unsaved-changes question before a project, workspace or screen switch. `saveTab`
+ * (the editor's save of one tab) is what "Save & Close" runs for every dirty tab.
+ */
+export function UnsavedTabsPrompt({ saveTab }: { saveTab?: SaveTab }) {
   const isOpen = useUnsavedTabsQuestionOpen();
   const isSaving = useUnsavedTabsSaving();
+  useEffect(() => (saveTab ? registerTabSaver(saveTab) : undefined), [saveTab]);
   return (
     <UnsavedChangesDialog
       isOpen={isOpen}
