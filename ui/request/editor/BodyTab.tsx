@@ -58,7 +58,7 @@ export function BodyTab({ request, requestId, onChange, onSend, editorSyncKey = 
               role="radio"
               aria-checked={kind === k.id}
               data-active={kind === k.id ? "true" : undefined}
-              className={`${toolButton} data-[active=true]:bg-pm-orange-soft data-[active=true]:text-pm-orange`}
+              className={`${toolButton} data-[active=true]:bg-primary-50 data-[active=true]:text-pm-orange`}
               onClick={() => onChange(switchBodyType(request, k.id))}
             >
               {k.label}

@@ -24,7 +24,7 @@ export function EnvironmentRow(props: EnvironmentRowProps) {
   const changed = isChangedRow(row);
   return (
     <div
-      className="group grid items-center gap-2 rounded px-2 py-1 data-[changed=true]:bg-pm-orange-soft"
+      className="group grid items-center gap-2 rounded px-2 py-1 data-[changed=true]:bg-primary-50"
       style={{ gridTemplateColumns: props.columns, opacity: isActive ? 1 : 0.4 }}
       data-changed={changed ? "true" : undefined}
     >
