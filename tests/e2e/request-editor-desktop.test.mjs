@@ -104,7 +104,10 @@ describe("request editor in the desktop window", () => {
 
   it("keeps the URL and the Params rows in step, placeholders included", async () => {
     assert.deepEqual(await page.rows(), [["page", "2", true], ["debug", "1", false]]);
-    await page.until("the model output", "const l = document.querySelector('section[aria-label=\"Model\"] .view-lines'); return !!l && l.innerText.includes('CreateuserRequest');");
+    // The sample body holds an array: the generator in its worker must handle it.
+    const model = await page.until("the model output", "const l = document.querySelector('section[aria-label=\"Model\"] .view-lines'); return l && l.innerText.includes('CreateuserRequest') ? l.innerText.replace(/\\u00a0/g, ' ') : null;");
+    assert.match(model, /tags: +string\[\];/);
+    assert.match(model, /export interface CreateuserResponse/);
     await screenshot(app.session, "editor-params-light.png");
 
     await page.typeUrl("{{host}}/users?page=3&q={{term}}");

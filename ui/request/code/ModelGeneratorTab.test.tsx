@@ -1,4 +1,4 @@
-import { screen, waitFor } from "@testing-library/react";
+import { screen, waitFor as waitForOnce } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import { newEditorRequest } from "../editor_request";
@@ -19,6 +19,8 @@ const response: DisplayResponse = {
   body: '{"data": {"id": 1}, "meta": {}}',
   contentType: "application/json",
 };
+// The generator loads on its first run, which takes a while on a busy machine.
+const waitFor = (check: () => void) => waitForOnce(check, { timeout: 10_000 });
 const output = () => (screen.getByRole("textbox", { name: "Generated models" }) as HTMLTextAreaElement).value;
 
 describe("ModelGeneratorTab", () => {

@@ -1,5 +1,6 @@
 // Runs the type generator off the page's thread. One message in, one message out.
 
+import "./model_worker_globals";
 import { renderModels } from "./model_quicktype";
 import type { ModelInput } from "./model_samples";
 import type { ModelTargetId } from "./model_targets";
