@@ -12,15 +12,12 @@ import { error as toastError, success as toastSuccess } from "../../shell/toasts
 import type { TreeDragPayload, TreeDropTarget } from "../drop_rules";
 import { useExportProjectToFile } from "../export/export_project";
 import type { TreeAction } from "../sidebar/tree_node_actions";
-import { requestTreeRename } from "../sidebar/tree_rename_event";
 import { TabsStore } from "../tabs/tabs_store";
 import {
   collectFolderContents,
   collectProjectContents,
   type DeleteTarget,
-  deleteTargetOfNode,
   findFolder,
-  findProject,
   findRequest,
   type FolderParent,
   folderParent,
@@ -42,6 +39,7 @@ import {
   writeClipboard,
 } from "./tree_clipboard";
 import { moveTreeItem } from "./tree_moves";
+import { dispatchTreeAction } from "./tree_action_dispatch";
 import { treeActionTexts as t } from "./tree_action_texts";
 
 type Id = number | string;
@@ -239,81 +237,23 @@ export function useTreeActions(inputs: TreeActionInputs) {
     });
   };
 
-  function handleTreeAction(action: TreeAction, node: TreeNodeRef): void {
-    if (!tree) return;
-    const firstProject = tree.projects?.[0];
-    switch (action) {
-      case "copy":
-        if (node.type === "project") return void toastError(t.projectsCannotBeCopied);
-        if (node.type === "request") return void copyRequest(node.requestId);
-        if (node.type === "folder") return void copyFolder(node.folderId);
-        return;
-      case "paste":
-        return void pasteOnto(node);
-      case "rename":
-        if (node.type === "workspace") return;
-        return requestTreeRename(renameKey(node));
-      case "import-collection":
-        return inputs.setImportOpen(true);
-      case "export-project":
-        if (node.type === "project" && hasWorkspace(activeId)) void exportProjectToFile(Number(node.projectId));
-        return;
-      case "new-project":
-        return handleAddProject();
-      case "new-folder":
-        if (node.type === "project") return handleAddFolderToProject(node.projectId);
-        if (node.type === "folder") return handleAddChildFolder(node.folderId);
-        if (node.type === "workspace") {
-          return firstProject ? handleAddFolderToProject(firstProject.id) : void toastError("Create a project first.");
-        }
-        return;
-      case "new-request":
-        if (node.type === "folder") return void handleAddRequest(node.folderId);
-        if (node.type === "project") {
-          const folder = findProject(tree, node.projectId)?.folders?.[0];
-          return folder ? void handleAddRequest(folder.id) : void toastError("Add a folder to this project first.");
-        }
-        if (node.type === "workspace") {
-          const folder = firstProject?.folders?.[0];
-          return folder ? void handleAddRequest(folder.id) : void toastError("Create a project and folder first.");
-        }
-        return;
-      case "new-example":
-        if (node.type === "request") return openNewExample(node.requestId);
-        if (node.type === "folder") {
-          const first = findFolder(tree, node.folderId)?.requests?.[0];
-          if (!first) return void toastError("Add a request in this folder first.");
-          return setNamePromptTarget({
-            kind: "example",
-            requestId: Number(first.id),
-            folderId: Number(node.folderId),
-            payload: toExamplePayload(toEditorRequest(first)),
-          });
-        }
-        return;
-      case "duplicate":
-        if (node.type === "request") {
-          return setNamePromptTarget({ kind: "duplicate-request", folderId: Number(node.folderId), requestId: Number(node.requestId) });
-        }
-        if (node.type === "example") {
-          const example = findRequest(tree, node.requestId)?.request.examples?.find((e) => sameId(e.id, node.exampleId));
-          if (!example) return;
-          const name = typeof example.name === "string" ? example.name : "";
-          return setNamePromptTarget({
-            kind: "duplicate-example",
-            requestId: Number(node.requestId),
-            exampleId: Number(node.exampleId),
-            initialValue: `${name} (copy)`,
-          });
-        }
-        return;
-      case "delete": {
-        const target = deleteTargetOfNode(tree, node);
-        if (target) setTreeDeleteIntent(target);
-        return;
-      }
-    }
-  }
+  const handleTreeAction = (action: TreeAction, node: TreeNodeRef) =>
+    dispatchTreeAction(action, node, {
+      tree,
+      canExport: hasWorkspace(activeId),
+      copyRequest,
+      copyFolder,
+      pasteOnto,
+      openImport: () => inputs.setImportOpen(true),
+      exportProject: (projectId) => void exportProjectToFile(projectId),
+      handleAddProject,
+      handleAddFolderToProject,
+      handleAddChildFolder,
+      handleAddRequest,
+      openNewExample,
+      setNamePromptTarget,
+      setTreeDeleteIntent,
+    });
 
   return {
     namePromptTarget,
@@ -354,19 +294,6 @@ function idOr(answer: unknown, what: "project" | "folder" | "request"): number {
   const id = positiveIdOf(answer);
   if (id === null) throw new Error(`Could not read created ${what} id`);
   return id;
-}
-
-function renameKey(node: Exclude<TreeNodeRef, { type: "workspace" }>): string {
-  switch (node.type) {
-    case "project":
-      return `project:${Number(node.projectId)}`;
-    case "folder":
-      return `folder:${Number(node.folderId)}`;
-    case "request":
-      return `request:${Number(node.requestId)}`;
-    case "example":
-      return `example:${Number(node.exampleId)}`;
-  }
 }
 
 export type TreeActions = ReturnType<typeof useTreeActions>;
