@@ -190,6 +190,18 @@ describe("window guards", () => {
     assert.equal(await app.session.execute("return location.pathname"), "/login");
   });
 
+  it("stays on the first page for the mouse's back button and a history back", async () => {
+    await app.session.execute("window.__pops = 0");
+    xdo("mousemove", ...screenOf(1000, 700), "click", 8);
+    await sleep(800);
+    assert.equal(await app.session.execute("return window.__pops"), 0, "the back button moved nothing");
+    await app.session.execute("history.back()");
+    await until("the history move", async () => (await app.session.execute("return window.__pops")) > 0);
+    await sleep(500);
+    assert.equal(await app.session.execute("return window.__loadMark"), "still here", "the page is still loaded");
+    assert.equal(await app.session.execute("return location.pathname"), "/login");
+  });
+
   it("lets copy, cut and paste work in a text field", async () => {
     await app.session.execute("const f = document.getElementById('e2e-field'); f.value = 'kobu'; f.focus(); f.select();");
     pressKeys("ctrl+c", "End", "ctrl+v");
