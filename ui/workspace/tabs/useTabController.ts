@@ -2,14 +2,9 @@
 // project whose tabs the store holds, opening tabs from the tree, the close flows, and
 // remembering the tabs 250 ms after each change.
 import type { QueryClient } from "@tanstack/react-query";
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { exampleToEditorRequest } from "../../request/stored_request";
-import { isSameRequest } from "../../request/same_request";
-import { upsertCachedExample } from "../../service/cache_updaters";
-import { mergeExample } from "../../service/example_merge";
-import { normaliseExample } from "../../service/normalisers";
+import { useCallback, useEffect, useRef, useState } from "react";
 import type { useExampleDetail as UseExampleDetail } from "../../service/queries";
-import type { RequestExample, Workspace } from "../../service/records";
+import type { Workspace } from "../../service/records";
 import { expandedKeysFor, type ExpandedKeys, findRequest, sameId, type TreeSelection } from "../tree_helpers";
 import {
   activeTabForProject,
@@ -17,11 +12,10 @@ import {
   exampleTabFor,
   projectOfSelection,
   requestTabFor,
-  savedCopyOf,
   selectionExists,
-  selectionOfTab,
 } from "./tab_controller_rules";
-import { isExampleHeld } from "./tab_reconciliation";
+import { useExampleDetailSync } from "./useExampleDetailSync";
+import { useTabCloseFlows } from "./useTabCloseFlows";
 import { readTabGroup, restoreTabGroup, saveAllTabGroups, saveTabGroup } from "./tab_persistence";
 import { isExampleTab, type RequestTab, TabsStore, useTabsStore } from "./tabs_store";
 import { confirmDiscardingDirtyTabs } from "./unsaved_tabs_store";
@@ -199,24 +193,7 @@ export function useTabController(inputs: TabControllerInputs) {
   }, []);
 
   // 7. The full example replaces an example tab's stub once fetched.
-  const detail = exampleDetailQuery.data;
-  useEffect(() => {
-    const tab = TabsStore.getState().tabs.find((t) => t.id === activeTabId);
-    if (!detail || !tab || !isExampleTab(tab) || !given(tab.requestId) || !tree || !given(activeId)) return;
-    const found = findRequest(tree, tab.requestId);
-    if (!found || tab.isDirty || isExampleHeld(tab.exampleId)) return;
-    const listed = (found.request.examples ?? []).find((e) => sameId(e.id, tab.exampleId));
-    const fetched = normaliseExample(detail);
-    const merged: RequestExample = listed ? mergeExample(fetched, listed) : fetched;
-    upsertCachedExample(queryClient, activeId!, found.request.id, merged);
-    const request = exampleToEditorRequest(merged, found.request.method, found.request.url ?? "");
-    if (tab.request && isSameRequest(tab.request, request)) return;
-    const s = TabsStore.getState();
-    s.replaceTabRequest(tab.id, request);
-    const examples = found.request.examples ?? [];
-    const at = examples.findIndex((e) => sameId(e.id, merged.id));
-    s.setTabSourceExamples(tab.id, at < 0 ? [...examples, merged] : examples.map((e, i) => (i === at ? merged : e)));
-  }, [detail, activeTabId, activeTab?.requestId, activeTab?.exampleId, activeId, tree, queryClient]);
+  useExampleDetailSync({ detail: exampleDetailQuery.data, activeTab, activeId, tree, queryClient });
 
   const expandTo = useCallback(
     (folderId: Id, requestId?: Id) => {
@@ -276,53 +253,10 @@ export function useTabController(inputs: TabControllerInputs) {
     [tree, expandTo, selectAcrossProjects, openExampleTab],
   );
 
-  const syncSelectionToActiveTab = useCallback(() => {
-    const s = TabsStore.getState();
-    setSelection(selectionOfTab(s.tabs.find((t) => t.id === s.activeTabId)));
-  }, [setSelection]);
+  const { syncSelectionToActiveTab, handleTabSelect, performCloseTab, handleCloseTabRequest, discardAndCloseTab } =
+    useTabCloseFlows({ tree, setSelection, setPendingCloseTab, leaveEnvironments });
 
-  const handleTabSelect = useCallback(
-    (tab: RequestTab) => {
-      leaveEnvironments();
-      const next = selectionOfTab(tab);
-      if (next?.kind === "request") {
-        const own = TabsStore.getState().getTabByRequestId(next.requestId);
-        if (own?.isHidden) TabsStore.getState().unhideTab(own.id);
-      }
-      setSelection(next);
-    },
-    [setSelection],
-  );
-  const performCloseTab = useCallback(
-    (tab: RequestTab) => {
-      TabsStore.getState().closeTab(tab.id);
-      syncSelectionToActiveTab();
-    },
-    [syncSelectionToActiveTab],
-  );
-  const handleCloseTabRequest = useCallback(
-    (tab: RequestTab) => {
-      const current = TabsStore.getState().tabs.find((t) => t.id === tab.id) ?? tab;
-      if (current.isDirty && current.request) setPendingCloseTab(current);
-      else performCloseTab(current);
-    },
-    [performCloseTab, setPendingCloseTab],
-  );
-  const discardAndCloseTab = useCallback(
-    (tab: RequestTab) => {
-      const saved = savedCopyOf(tree, tab);
-      if (saved) {
-        const s = TabsStore.getState();
-        s.replaceTabRequest(tab.id, saved.request);
-        s.setTabTitle(tab.id, saved.title);
-        s.setTabSourceExamples(tab.id, saved.sourceExamples);
-      }
-      performCloseTab(tab);
-    },
-    [tree, performCloseTab],
-  );
-
-  const currentProjectIdForEnvironments = useMemo(() => currentProject, [currentProject]);
+  const currentProjectIdForEnvironments = currentProject;
 
   return {
     selection,
