@@ -47,8 +47,8 @@ export function RequestBar({ request, isSending, isSaving, dirty, isExample, url
           <MethodMenu method={request.method} onChange={(method) => onChange({ method })} />
           <VariableInput
             aria-label="URL"
-            className="min-w-0 flex-1"
-            inputClassName="pm-url-input"
+            className="h-auto min-h-9 flex-1 rounded-none border-0! bg-transparent!"
+            inputClassName="text-[13px]"
             value={request.url}
             placeholder="Enter URL or paste text"
             historyKey={urlHistoryKey}
