@@ -97,6 +97,23 @@ describe("typing placeholders", () => {
   });
 });
 
+describe("pointer over placeholders", () => {
+  it("finds the placeholder under the pointer in a field scrolled to the right", () => {
+    setup(<Field initial="aaaaaaaaaa{{baseUrl}}" />);
+    fireEvent.mouseMove(field(), { clientX: 5 });
+    expect(field().title).toBe("");
+    field().scrollLeft = 70;
+    fireEvent.mouseMove(field(), { clientX: 5 });
+    expect(field().title).toBe('Variable "baseUrl" — hover to view value');
+  });
+
+  it("opens the panel of a placeholder clicked just after its closing braces", async () => {
+    const { user } = setup(<Field initial="{{baseUrl}}" />);
+    await user.pointer({ target: field(), offset: 11, keys: "[MouseLeft]" });
+    expect(await screen.findByRole("textbox", { name: "Value of baseUrl" })).toBeTruthy();
+  });
+});
+
 describe("undo and redo", () => {
   it.each([
     ["Ctrl+Z undoes by key code whatever the layout", { code: "KeyZ", key: "я", ctrlKey: true }, ""],

@@ -140,7 +140,7 @@ export function VariableInput(props: VariableInputProps) {
         onScroll={followScroll}
         onClick={(e) => {
           followScroll();
-          if (e.detail === 1) state.handleClick(hover.openLater);
+          if (e.detail === 1) state.handleClick(hover.openFromClick);
         }}
         onDoubleClick={hover.onFieldDoubleClick}
         onMouseMove={hover.onFieldMouseMove}
@@ -152,7 +152,7 @@ export function VariableInput(props: VariableInputProps) {
         visible={visible}
         anchorRef={state.inputRef}
         popoverRef={hover.popoverRef}
-        placeKey={`${value}|${state.suggestions.length}|${activeName}|${state.typed ?? ""}`}
+        placeKey={`${value}|${state.caret}|${state.suggestions.length}|${activeName}`}
         onMouseEnter={hover.onPopoverMouseEnter}
         onMouseLeave={hover.onPopoverMouseLeave}
         onFocus={hover.onPopoverFocus}
