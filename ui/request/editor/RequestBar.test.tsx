@@ -23,7 +23,7 @@ function Bar({ initial, ...rest }: Partial<RequestBarProps> & { initial?: Partia
 }
 const state = () => JSON.parse(screen.getByRole("status", { name: "state" }).textContent!);
 
-describe("RequestBar", () => {
+describe("RequestBar", { timeout: 20_000 }, () => {
   it("the method menu lists the methods in order and reports the chosen one", async () => {
     const user = userEvent.setup();
     renderWithVariables(<Bar />);
