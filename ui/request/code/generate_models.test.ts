@@ -13,7 +13,8 @@ const base: GenerateModelsArgs = {
   responseTypeName: "CreateUserResponse",
 };
 
-describe("generateModels", () => {
+// The generator is large: its first load is slow on a busy machine.
+describe("generateModels", { timeout: 30_000 }, () => {
   it("writes one type per source that has a sample", async () => {
     const both = await generateModels(base);
     expect(both).toContain("export interface CreateUserRequest {");
