@@ -2,8 +2,8 @@
 // and the Params table follow each other, sub-tabs switch, the Code tab writes the
 // sample, the type generator runs in its worker, and the look in light and dark.
 //
-// The workspace screen does not host the editor yet: the test drives the page that
-// builds of mode "test" carry at "/__test-editor".
+// The test drives the page that builds of mode "test" carry at "/__test-editor": the
+// editor alone over a fixed sample request, without a service behind it.
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
