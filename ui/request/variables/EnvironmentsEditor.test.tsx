@@ -127,6 +127,9 @@ function Screen() {
       <button type="button" onClick={state.requestCloseEnvironmentsManager}>
         Close Environments
       </button>
+      <button type="button" onClick={() => state.setEnvironmentsTabActive(false)}>
+        Show another tab
+      </button>
       {state.environmentsOpen && state.environmentsTabActive && (
         <EnvironmentsEditor
           workspaceId={workspaceId}
@@ -288,5 +291,16 @@ describe("EnvironmentsEditor against the stand-in", () => {
     expect(names()).toEqual(["a", "b"]);
     expect(sent).toEqual([]);
     await user.click(screen.getByRole("button", { name: "Enable variable" }));
+  });
+
+  it("asks nothing on close once the editor and its unsaved rows have gone with another tab", async () => {
+    await resetVariables([["a", "1"]]);
+    const { user } = renderScreen();
+    await waitFor(() => expect(names()).toEqual(["a"]));
+    await user.type(values()[0], "2");
+    await user.click(screen.getByRole("button", { name: "Show another tab" }));
+    await user.click(screen.getByRole("button", { name: "Close Environments" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(sent).toEqual([]);
   });
 });
