@@ -3,9 +3,10 @@
 import type { Workspace } from "../../service/records";
 import type { VariableLike } from "../../request/substitute_variables";
 
+export { AppHeader } from "../../shell/header/AppHeader";
+
 const nothing = () => null;
 
-export const AppHeader: () => null = nothing;
 export const LiveSyncBanner: () => null = nothing;
 export const InstalledVersionLabel: () => null = nothing;
 export const OnboardingTour: () => null = nothing;
