@@ -1,6 +1,7 @@
 // "Save as Example" on the workspace screen in Chromium, against the stand-in and a local
 // API whose answer is longer than the response display store keeps: the example holds
-// the whole body as received; then the example's tab shows it again.
+// the whole body as received, and the example's tab opens clean; after a reload, when only
+// the cut copy is left, the example takes it only once the user agrees.
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -97,6 +98,31 @@ describe("save as example", () => {
     await page.getByText("EXAMPLE", { exact: true }).first().waitFor();
     assert.equal(await page.getByRole("button", { name: "Send" }).count(), 0, "an example tab has no Send");
     assert.equal(await page.getByRole("button", { name: "Save" }).isDisabled(), true, "a freshly opened example has nothing to save");
+
+    // After a reload the response is known only as the stored copy, cut for storage:
+    // saving it as an example needs the user's word.
+    await page.reload();
+    // The strip shows the remembered tabs once an item of their project is selected.
+    await row("Shop").click();
+    await page.getByRole("tab", { name: /Big list/ }).click();
+    await saveAsExample.waitFor();
+    await saveAsExample.click();
+    const question = page.getByRole("dialog").filter({ hasText: "Save shortened response?" });
+    await question.waitFor();
+    await page.screenshot({ path: "tests/e2e/artifacts/save-cut-question-light.png" });
+    await question.getByRole("button", { name: "Cancel" }).click();
+    await question.waitFor({ state: "detached" });
+    assert.equal(await page.getByRole("button", { name: "Save example" }).count(), 0, "no name prompt after Cancel");
+    await saveAsExample.click();
+    await question.getByRole("button", { name: "Save shortened" }).click();
+    await dialog.getByRole("textbox").fill("Cut answer");
+    await dialog.getByRole("button", { name: "Save example" }).click();
+    await page.getByText("Example saved").first().waitFor();
+    const after = await call("GET", `/workspaces/${workspaceId}`);
+    const cut = after.projects[0].folders[0].requests[0].examples.find((e) => e.name === "Cut answer");
+    const cutRecord = await call("GET", `/request/${request.id}/examples/${cut.id}`);
+    assert.ok(cutRecord.response.endsWith("[truncated for storage]"), cutRecord.response.slice(-60));
+    assert.ok(cutRecord.response.length < bigBody.length);
     assert.deepEqual(problems, []);
     await context.close();
   });
