@@ -6,13 +6,16 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
-import { Session, until } from "./lib/webdriver.mjs";
+import { Session, sleep, until, waitFor } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000021";
 const ARTIFACTS = path.resolve(import.meta.dirname, "artifacts");
+const BINARY = process.env.KOBU_BIN ?? path.resolve(import.meta.dirname, "../../build/host/kobu");
+const DRAG_SOURCE = path.join(path.dirname(BINARY), "..", "tests", "unit", "plugins", "kobu_drag_source");
 
 let stack;
 let api;
@@ -153,7 +156,7 @@ describe("workspace screen in the desktop window", () => {
 
     // A restart: the window goes, a new one opens on the same data and keyring.
     await session.delete();
-    stack.session = await Session.create(stack.driver.base, process.env.KOBU_BIN ?? path.resolve(import.meta.dirname, "../../build/host/kobu"));
+    stack.session = await Session.create(stack.driver.base, BINARY);
     const again = stack.session;
     await until("the workspace screen again", async () => (await bodyText(again).catch(() => "")).includes("Desk shop"));
     await click(again, "treeitem", "Desk shop");
@@ -166,5 +169,45 @@ describe("workspace screen in the desktop window", () => {
     await click(again, "menuitem", /Delete/);
     await click(again, "button", "Delete", "[role=dialog]");
     await until("the row to go", async () => !(await bodyText(again)).includes("Desk order"));
+  });
+
+  it("imports a collection file dropped on the window from another application", async () => {
+    const session = stack.session;
+    const file = path.join(process.env.HOME, "dropped shop.json");
+    writeFileSync(
+      file,
+      JSON.stringify({ info: { name: "Dropped API" }, item: [{ name: "Pets", item: [{ name: "List pets", request: { method: "GET", url: "https://pets.test" } }] }] }),
+    );
+    await click(session, "button", "Import");
+    await until("the import dialog", async () => (await bodyText(session)).includes("Drop your collection here"));
+    const source = spawn(DRAG_SOURCE, ["1420", "300", file], { stdio: "ignore" });
+    try {
+      await waitFor(() => {
+        try {
+          return execFileSync("xdotool", ["search", "--name", "^kobu-drag-source$"], { encoding: "utf8" }).trim();
+        } catch {
+          return "";
+        }
+      }, 10000);
+      await sleep(500);
+      const xdo = (...a) => execFileSync("xdotool", a.map(String));
+      xdo("mousemove", 1480, 360);
+      await sleep(200);
+      xdo("mousedown", 1);
+      for (let x = 1470; x >= 600; x -= 60) {
+        xdo("mousemove", x, 400);
+        await sleep(40);
+      }
+      await sleep(300);
+      xdo("mousemove", 610, 410);
+      await sleep(300);
+      xdo("mouseup", 1);
+      await until("the dropped file", async () => (await bodyText(session)).includes("File ready to import"));
+      assert.ok((await bodyText(session)).includes("dropped shop.json"));
+    } finally {
+      source.kill();
+    }
+    await click(session, "button", "Import", "[role=dialog]");
+    await find(session, "treeitem", "Dropped API");
   });
 });
