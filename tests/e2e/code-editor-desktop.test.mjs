@@ -44,7 +44,13 @@ function driver(session) {
       await until("the body editor", "return !!document.querySelector('.monaco-editor .view-lines');", 30000);
     },
     tab: (name) => run(`[...document.querySelectorAll('[role=tab]')].find((t) => t.textContent.startsWith(${text(name)})).click(); return true;`),
-    setBody: (value) => run(`${bodyModel}.setValue(${text(value)}); return true;`),
+    // The editor may show its text a moment before the page listens to it; set until it stays.
+    setBody: (value) =>
+      until(
+        "the body to take the text",
+        `const m = ${bodyModel}; if (m.getValue() !== ${text(value)}) { window.__kept = 0; m.setValue(${text(value)}); return false; }
+         window.__kept = (window.__kept ?? 0) + 1; return window.__kept >= 5;`,
+      ),
     background: () => run("return getComputedStyle(document.querySelector('.monaco-editor .monaco-editor-background')).backgroundColor;"),
   };
 }
