@@ -2,7 +2,7 @@
 // and the binding of its connection events to the status store.
 import Pusher from "pusher-js";
 import { liveSyncAppKey, liveSyncHost, serviceApiBaseUrl } from "../../shell/build_settings";
-import { endSession, sessionToken } from "../session";
+import { endSession, sessionToken, setRealtimeTeardown } from "../session";
 import { isSessionExpiredOpen } from "../session_expired_store";
 import { channelAuthorizer, channelAuthUrl } from "./channel_auth";
 import { ConnectionStatusStore, type ConnectionStatus } from "./connection_status_store";
@@ -207,3 +207,9 @@ export function teardownRealtime(): void {
 export function currentRealtimeConnection(): RealtimeConnectionObject | null {
   return realtime.client?.connection ?? null;
 }
+
+// Clearing the member session stops live sync and leaves it "unconfigured".
+setRealtimeTeardown(() => {
+  teardownRealtime();
+  store().setStatus("unconfigured");
+});
