@@ -51,7 +51,7 @@ export async function startStandin({
   const api = new Router();
   const controls = new Router();
   const live = createLive({ appKey, appSecret, log });
-  const ctx = { appKey, appSecret, log, broadcast: live.broadcast, state };
+  const ctx = { appKey, appSecret, log, broadcast: live.broadcast, live, state };
   const registrar = {
     get: (p, h, o) => api.add("GET", p, h, o),
     post: (p, h, o) => api.add("POST", p, h, o),
