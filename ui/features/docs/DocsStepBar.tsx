@@ -22,7 +22,8 @@ export function DocsStepBar({ current, nextAllowed, onStep }: DocsStepBarProps) 
         const Icon = icons[step.icon];
         return (
           <Fragment key={step.key}>
-            {i > 0 ? <span aria-hidden className={`h-px w-8 ${state === "later" ? "bg-pm-border" : "bg-primary"}`} /> : null}
+            {/* Orange once the step to its right lies behind the current one. */}
+            {i > 0 ? <span aria-hidden className={`h-px w-8 ${state === "done" ? "bg-primary" : "bg-pm-border"}`} /> : null}
             <button
               type="button"
               aria-label={step.label}
