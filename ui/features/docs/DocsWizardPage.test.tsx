@@ -150,6 +150,32 @@ describe("DocsWizardPage", () => {
     expect((letter as HTMLInputElement).value).toBe("abc");
   });
 
+  it("takes an image file as the logo, ignores other files, and carries the logo into the page", async () => {
+    answer();
+    renderWizard();
+    const u = userEvent.setup({ applyAccept: false });
+    await u.click(await screen.findByRole("button", { name: /Pet Store/ }));
+    await u.click(next());
+    const chooser = screen.getByTestId("docs-logo-input");
+    await u.upload(chooser, new File(["plain"], "notes.txt", { type: "text/plain" }));
+    expect(screen.getByRole("button", { name: "Upload logo" })).toBeTruthy();
+    await u.upload(chooser, new File([new Uint8Array([137, 80, 78, 71])], "logo.png", { type: "image/png" }));
+    const preview = (await screen.findByRole("img", { name: "Logo preview" })) as HTMLImageElement;
+    expect(preview.src).toBe("data:image/png;base64,iVBORw==");
+    expect(screen.getByText("Image will be embedded as base64 in the exported file.")).toBeTruthy();
+    expect(screen.queryByLabelText("Logo letter")).toBeNull();
+    await u.click(next());
+    await u.click(screen.getByRole("button", { name: "Generate Document" }));
+    await screen.findByRole("heading", { name: "Document Fully Generated" });
+    expect(downloads.saved[0].html).toContain('<img src="data:image/png;base64,iVBORw==" alt="Logo"');
+    await u.click(screen.getByRole("button", { name: /Export Another/ }));
+    await u.click(screen.getByRole("button", { name: /Pet Store/ }));
+    await u.click(next());
+    await u.click(screen.getByRole("button", { name: "Remove logo" }));
+    expect(screen.getByRole("button", { name: "Upload logo" })).toBeTruthy();
+    expect((screen.getByLabelText("Logo letter") as HTMLInputElement).value).toBe("P");
+  });
+
   it("previews the figures and the first three requests in collection order, and warns that variable values go into the page", async () => {
     answer();
     renderWizard();
