@@ -64,5 +64,8 @@ export default defineConfig({
     setupFiles: ["./test_setup.ts"],
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["node_modules/**"],
+    // Screen tests render the whole toolkit; on a busy machine the first render of a file
+    // can take longer than the 5 s default without anything being wrong.
+    testTimeout: 20_000,
   },
 });
