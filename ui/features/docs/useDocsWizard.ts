@@ -4,6 +4,7 @@ import { useCallback, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 import type { Project } from "../../service/records";
 import { useWorkspaceDetail } from "../../service/queries";
+import { hasStoredSession } from "../../service/session";
 import { error as errorToast, success as successToast } from "../../shell/toasts";
 import { useActiveWorkspace } from "../../workspace/active_workspace";
 import { type DocsConfig, defaultDocsConfig, type DocsStepKey, type DocsWizardStep } from "./docs_config";
@@ -26,7 +27,8 @@ export function useDocsWizard() {
 
   const tree = detail.data ?? null;
   const projects = tree && Array.isArray(tree.projects) ? tree.projects : [];
-  const loading = workspace.isPending || (detail.isPending && detail.fetchStatus !== "idle");
+  // Without a member session nothing will arrive: the picker says there are no projects.
+  const loading = hasStoredSession() && (workspace.isPending || (detail.isPending && detail.fetchStatus !== "idle"));
   const treeState: TreeState = loading ? "loading" : projects.length === 0 ? "empty" : "ready";
   const figures = useMemo(() => projectFigures(project), [project]);
   const current: DocsStepKey = step === "done" ? "preview" : step;
