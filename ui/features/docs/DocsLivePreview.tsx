@@ -4,7 +4,8 @@ import type { DocsConfig } from "./docs_config";
 import { previewLook } from "./docs_look";
 import { logoLetter, methodBadgeLook, previewFileName, type ProjectFigures } from "./docs_wizard_rules";
 
-const featureChips = ["Code Snippets", "Response Examples", "Auth Info", "Search"];
+// What the page really offers: it carries no code snippets.
+const featureChips = ["Endpoint Reference", "Response Examples", "Auth Info", "Search"];
 
 export function DocsLogo({ config, size = 32 }: { config: DocsConfig; size?: number }) {
   if (config.logoFile !== "") {
