@@ -1,7 +1,7 @@
 // "Auto Request": runs every request of a picked project in tree order and lists each
 // outcome; the last results stay per project on this device.
 import { Button, Modal, ModalBody, ModalContent, ModalFooter, ModalHeader, Progress } from "@heroui/react";
-import { Play, Square, Zap } from "lucide-react";
+import { ChevronDown, Play, Square, Zap } from "lucide-react";
 import { methodClassName } from "../../request/editor_request";
 import { AutoRunStatusChip } from "./AutoRunStatusChip";
 import type { AutoRunRow } from "./run_targets";
@@ -28,19 +28,23 @@ export function AutoRequestModal(props: AutoRequestModalProps) {
         <ModalBody className="gap-3">
           <label className="flex max-w-xs flex-col gap-1.5">
             <span className="text-[12px] font-medium">Project</span>
-            <select
-              aria-label="Project"
-              value={m.picked}
-              disabled={m.isRunning}
-              onChange={(e) => m.chooseProject(e.target.value)}
-              className="h-9 rounded-md border border-pm-border bg-pm-input px-2 text-[12px] text-pm-text outline-none focus:border-pm-orange disabled:opacity-60"
-            >
-              {m.projects.map((project) => (
-                <option key={String(project.id)} value={String(project.id)}>
-                  {project.name}
-                </option>
-              ))}
-            </select>
+            <span className="relative flex">
+              {/* The native look ignores the palette in dark; the chevron is drawn here instead. */}
+              <select
+                aria-label="Project"
+                value={m.picked}
+                disabled={m.isRunning}
+                onChange={(e) => m.chooseProject(e.target.value)}
+                className="h-9 w-full appearance-none rounded-md border border-pm-border bg-pm-input pl-2 pr-8 text-[12px] text-pm-text outline-none focus:border-pm-orange disabled:opacity-60"
+              >
+                {m.projects.map((project) => (
+                  <option key={String(project.id)} value={String(project.id)}>
+                    {project.name}
+                  </option>
+                ))}
+              </select>
+              <ChevronDown size={14} aria-hidden className="pointer-events-none absolute right-2 top-1/2 -translate-y-1/2 text-pm-muted" />
+            </span>
           </label>
           <div className="flex flex-col gap-1.5">
             <div className="flex items-center justify-between text-xs text-pm-muted">
