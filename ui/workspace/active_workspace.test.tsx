@@ -54,6 +54,14 @@ describe("useActiveWorkspace", () => {
     expect(address.navigationType).toBe("POP");
   });
 
+  it("writes nothing into the address of another route, such as the sign-in page", async () => {
+    const { result, address } = await mount("/login");
+    // Without the guard the list's first workspace would be written here.
+    expect(result.current.activeId).toBe(3);
+    expect(address.search).toBe("");
+    expect(address.navigationType).toBe("POP");
+  });
+
   it.each([
     ["a workspace of someone else", "/?workspace=9&tab=x", "?workspace=3&tab=x"],
     ["letters", "/?workspace=abc", "?workspace=3"],

@@ -9,6 +9,7 @@ import { confirmDiscardingDirtyTabs } from "./tabs/unsaved_tabs_store";
 import { sameId } from "./tree_helpers";
 
 type Id = number | string;
+const WORKSPACE_PATH = "/";
 
 export type ActiveWorkspace = {
   activeId: Id | null;
@@ -52,12 +53,14 @@ export function useActiveWorkspace(): ActiveWorkspace {
   );
 
   useEffect(() => {
-    if (isPending) return;
+    // Only the workspace screen's address carries the choice; a hook mounted app-wide
+    // (live sync) must not rewrite the sign-in page's or another route's address.
+    if (isPending || locationRef.current.pathname !== WORKSPACE_PATH) return;
     const text = new URLSearchParams(locationRef.current.search).get("workspace");
     const decision = addressWriteFor(text, activeId, lastWritten.current);
     if (decision.record) lastWritten.current = activeId;
     if (decision.param !== "keep") writeParam(activeId);
-  }, [activeId, isPending, writeParam]);
+  }, [activeId, isPending, writeParam, location.pathname]);
 
   const setActiveId = useCallback(
     async (id: Id | null | undefined) => {
