@@ -8,12 +8,13 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { Session, sleep, startDriver, waitFor } from "./lib/webdriver.mjs";
+import { dragFileOntoWindow } from "./lib/drag_file.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const binary = process.env.KOBU_BIN ?? join(root, "build", "host", "kobu");
@@ -198,47 +199,23 @@ describe("shell operations from the page", () => {
       window.__drops = [];
       window.__KOBU_IPC__.listen("webview.drag-drop", (e) => window.__drops.push(e));`);
     await sleep(300);
-    const source = spawn(dragSource, ["1420", "300", file], { stdio: "ignore" });
-    try {
-      await waitFor(() => {
-        try {
-          return execFileSync("xdotool", ["search", "--name", "^kobu-drag-source$"], { encoding: "utf8" }).trim();
-        } catch {
-          return "";
-        }
-      }, 10000);
-      await sleep(500);
-      const xdo = (...a) => execFileSync("xdotool", a.map(String));
-      xdo("mousemove", 1480, 360);
-      await sleep(200);
-      xdo("mousedown", 1);
-      for (let x = 1470; x >= 600; x -= 60) {
-        xdo("mousemove", x, 400);
-        await sleep(40);
-      }
-      await sleep(300);
-      xdo("mousemove", 610, 410);
-      await sleep(300);
-      xdo("mouseup", 1);
-      const drops = await waitFor(
-        () => session.execute("return window.__drops.some((e) => e.type === 'drop') && window.__drops"),
-        10000,
-      );
-      const types = drops.map((e) => e.type);
-      assert.equal(types[0], "enter", JSON.stringify(types));
-      assert.equal(types.at(-1), "drop", JSON.stringify(types));
-      assert.ok(types.slice(1, -1).every((t) => t === "over"), JSON.stringify(types));
-      assert.deepEqual(drops[0].paths, [file]);
-      assert.deepEqual(drops.at(-1).paths, [file]);
-      assert.equal(typeof drops.at(-1).position.x, "number");
-      // The dropped file lies below home: the page may read it.
-      assert.deepEqual(await call("fs.read_text_file", { path: drops.at(-1).paths[0] }), {
-        ok: true,
-        value: "{\"info\":{}}",
-      });
-    } finally {
-      source.kill();
-    }
+    await dragFileOntoWindow(dragSource, file);
+    const drops = await waitFor(
+      () => session.execute("return window.__drops.some((e) => e.type === 'drop') && window.__drops"),
+      10000,
+    );
+    const types = drops.map((e) => e.type);
+    assert.equal(types[0], "enter", JSON.stringify(types));
+    assert.equal(types.at(-1), "drop", JSON.stringify(types));
+    assert.ok(types.slice(1, -1).every((t) => t === "over"), JSON.stringify(types));
+    assert.deepEqual(drops[0].paths, [file]);
+    assert.deepEqual(drops.at(-1).paths, [file]);
+    assert.equal(typeof drops.at(-1).position.x, "number");
+    // The dropped file lies below home: the page may read it.
+    assert.deepEqual(await call("fs.read_text_file", { path: drops.at(-1).paths[0] }), {
+      ok: true,
+      value: "{\"info\":{}}",
+    });
   });
 
   it("keeps the window when the page prevents a close request or its destroy is refused", async () => {

@@ -6,11 +6,11 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
-import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
-import { Session, sleep, until, waitFor } from "./lib/webdriver.mjs";
+import { Session, until } from "./lib/webdriver.mjs";
+import { dragFileOntoWindow } from "./lib/drag_file.mjs";
 
 const MOBILE = "09120000021";
 const ARTIFACTS = path.resolve(import.meta.dirname, "artifacts");
@@ -181,33 +181,9 @@ describe("workspace screen in the desktop window", () => {
     );
     await click(session, "button", "Import");
     await until("the import dialog", async () => (await bodyText(session)).includes("Drop your collection here"));
-    const source = spawn(DRAG_SOURCE, ["1420", "300", file], { stdio: "ignore" });
-    try {
-      await waitFor(() => {
-        try {
-          return execFileSync("xdotool", ["search", "--name", "^kobu-drag-source$"], { encoding: "utf8" }).trim();
-        } catch {
-          return "";
-        }
-      }, 10000);
-      await sleep(500);
-      const xdo = (...a) => execFileSync("xdotool", a.map(String));
-      xdo("mousemove", 1480, 360);
-      await sleep(200);
-      xdo("mousedown", 1);
-      for (let x = 1470; x >= 600; x -= 60) {
-        xdo("mousemove", x, 400);
-        await sleep(40);
-      }
-      await sleep(300);
-      xdo("mousemove", 610, 410);
-      await sleep(300);
-      xdo("mouseup", 1);
-      await until("the dropped file", async () => (await bodyText(session)).includes("File ready to import"));
-      assert.ok((await bodyText(session)).includes("dropped shop.json"));
-    } finally {
-      source.kill();
-    }
+    await dragFileOntoWindow(DRAG_SOURCE, file);
+    await until("the dropped file", async () => (await bodyText(session)).includes("File ready to import"));
+    assert.ok((await bodyText(session)).includes("dropped shop.json"));
     await click(session, "button", "Import", "[role=dialog]");
     await find(session, "treeitem", "Dropped API");
   });
