@@ -60,6 +60,7 @@ FetchResult fetch_head(HttpClient& client, FetchRequest request, const FetchOpti
     hop.body = request.body;
     hop.parts = request.parts;
     hop.idle_timeout = options.idle_timeout;
+    hop.max_body = options.max_body;
     if (options.deadline) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*options.deadline -
                                                                         std::chrono::steady_clock::now());
@@ -88,6 +89,7 @@ FetchResult fetch_head(HttpClient& client, FetchRequest request, const FetchOpti
     if (state == Exchange::State::Done && ex->result() != CURLE_OK && !ex->has_head()) {
       result.kind = FetchResult::Kind::SendFailed;
       result.url = request.url.href();
+      result.failure = ex->failure();
       return result;
     }
 

@@ -16,14 +16,27 @@ void append_number(std::string& out, N value) {
   out.append(buffer, end);
 }
 
+// Bytes append_json_string writes for `s`, quotes included.
+std::size_t escaped_size(std::string_view s) {
+  std::size_t n = s.size() + 2;
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    n += (c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') ? 1 : 5;
+  }
+  return n;
+}
+
 }  // namespace
 
 // Written field by field rather than through a JSON value, so the body is not copied once
 // more, and its texts byte for byte: the body was decoded with replacement already and only
 // visible-ASCII header values are kept.
 std::string to_json(const HttpResponseInfo& info) {
+  // Sized for the result up front: a large body is escaped once, with no reallocation.
+  std::size_t size = 160 + escaped_size(info.body) + escaped_size(info.content_type) + escaped_size(info.status_text);
+  for (const auto& [name, value] : info.headers) size += escaped_size(name) + escaped_size(value) + 2;
   std::string out;
-  out.reserve(info.body.size() + 160 + info.headers.size() * 48);
+  out.reserve(size);
   out += "{\"body\":";
   append_json_string(out, info.body);
   out += ",\"contentType\":";

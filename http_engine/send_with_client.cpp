@@ -4,20 +4,27 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
+#include "http_engine/body_text.h"
 #include "http_engine/fetch.h"
 #include "http_engine/url_cache.h"
 #include "http_engine/os_error.h"
 #include "http_engine/reason_phrase.h"
 #include "http_engine/white_space.h"
 #include "src/whatwg_url/url.h"
-#include "src/whatwg_url/utf8.h"
 
 namespace kobu::http_engine {
 namespace {
 
 constexpr const char* kNetworkError = "NetworkError: ";
+
+#ifndef KOBU_RESPONSE_BODY_LIMIT_MIB
+#define KOBU_RESPONSE_BODY_LIMIT_MIB 256
+#endif
+constexpr std::size_t kBuiltInBodyLimit = std::size_t{KOBU_RESPONSE_BODY_LIMIT_MIB} * 1024 * 1024;
+std::atomic<std::size_t> g_body_limit_for_test{0};
 
 std::string to_lower(std::string s) {
   for (char& c : s) {
@@ -57,6 +64,13 @@ bool read_file(const std::string& path, std::string& out, std::string& error) {
 }
 
 }  // namespace
+
+std::size_t response_body_limit() {
+  std::size_t test = g_body_limit_for_test.load(std::memory_order_relaxed);
+  return test ? test : kBuiltInBodyLimit;
+}
+
+void set_response_body_limit_for_test(std::size_t bytes) { g_body_limit_for_test.store(bytes); }
 
 double elapsed_ms(std::chrono::steady_clock::time_point since) {
   auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - since);
@@ -175,11 +189,13 @@ AttemptOutcome send_with_client(HttpClient& client, std::string method, const st
   FetchOptions options;
   options.deadline = start + kTotalTimeout;
   options.cancel = cancel.get();
+  options.max_body = response_body_limit();
   FetchResult head = fetch_head(client, std::move(request), options);
   switch (head.kind) {
     case FetchResult::Kind::Cancelled:
       return fail(kRequestCancelled);
     case FetchResult::Kind::SendFailed:
+      if (!head.failure.empty()) return fail(kNetworkError + head.failure);
       return fail(std::string(kNetworkError) + "error sending request for url (" + head.url + ")");
     case FetchResult::Kind::RedirectFailed:
       return fail(std::string(kNetworkError) + "error following redirect for url (" + head.url + ")");
@@ -199,11 +215,16 @@ AttemptOutcome send_with_client(HttpClient& client, std::string method, const st
   auto ct = info.headers.find("content-type");
   info.content_type = ct != info.headers.end() ? ct->second : "text/plain";
 
-  if (ex->wait_done() != CURLE_OK) return fail("error decoding response body");
+  if (ex->wait_done() != CURLE_OK) {
+    std::string failure = ex->failure();
+    if (!failure.empty()) return fail(kNetworkError + failure);
+    return fail("error decoding response body");
+  }
   std::string bytes;
   ex->take_body(bytes, std::chrono::milliseconds(0));
+  ex.reset();
   info.size_bytes = bytes.size();
-  info.body = whatwg_url::detail::to_well_formed_utf8(bytes);
+  info.body = body_text(std::move(bytes));
   return AttemptOutcome{std::move(info), {}};
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +18,12 @@ namespace kobu::http_engine {
 
 inline constexpr const char* kRequestCancelled = "RequestCancelled";
 inline constexpr std::chrono::seconds kTotalTimeout{20};
+
+// The largest response body a send keeps (a build setting, KOBU_RESPONSE_BODY_LIMIT_MIB);
+// a larger one ends the send with "NetworkError: response body exceeds N MiB".
+std::size_t response_body_limit();
+// Tests only: another limit, in bytes; 0 restores the built-in one.
+void set_response_body_limit_for_test(std::size_t bytes);
 
 struct AttemptOutcome {
   std::optional<HttpResponseInfo> response;

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "http_engine/body_text.h"
 #include "http_engine/cancel_registry.h"
 #include "http_engine/fetch.h"
 #include "http_engine/proxy_url.h"
@@ -47,8 +48,15 @@ TEST(Utf8Lossy, ReplacesMaximalIllFormedSubparts) {
            {"\xE0\x80\x80", R + R + R},      // overlong: the second byte is out of range
            {"\x80\xBF", R + R},               // lone continuation bytes
            {"x\xC3\xA9\xF4\x8F\xBF\xBFy", "x\xC3\xA9\xF4\x8F\xBF\xBFy"},
+           // Past the eight-byte ASCII steps of the body check.
+           {"abcdefgh\xFFijklmnop", "abcdefgh" + R + "ijklmnop"},
+           {"abcdefghijklmno\xE2\x82", "abcdefghijklmno" + R},
+           {"abcdefghijklmnopq\xC3\xA9", "abcdefghijklmnopq\xC3\xA9"},
        }) {
     EXPECT_EQ(to_well_formed_utf8(c.in), c.out) << c.in;
+    // The body path checks in place and repairs only what needs it, with the same result.
+    EXPECT_EQ(is_well_formed_utf8(c.in), c.in == c.out) << c.in;
+    EXPECT_EQ(body_text(c.in), c.out) << c.in;
     std::string reencoded;
     for (char32_t cp : decode_utf8(c.in)) append_utf8(reencoded, cp);
     EXPECT_EQ(reencoded, c.out) << "decoder and re-encoder agree: " << c.in;
@@ -86,6 +94,14 @@ TEST(ResponseRecord, ExactEscapesAndWholeTime) {
             "\"contentType\":\"application/json; charset=utf-8\",\"status\":404,\"statusText\":\"Not Found\","
             "\"timeMs\":35,\"sizeBytes\":18446744073709551615,"
             "\"headers\":{\"content-type\":\"application/json; charset=utf-8\",\"x-b\":\"a\\tb \\\"c\\\"\"}}");
+
+  // A body of escapes is written into one buffer sized for it, not grown on the way.
+  info.body = std::string(100000, '\n') + std::string(100000, '\x01');
+  std::string text = to_json(info);
+  EXPECT_EQ(text.size(), 100000 * 2 + 100000 * 6 + to_json(HttpResponseInfo{"", info.content_type, 404, "Not Found",
+                                                                                35.0, info.size_bytes, info.headers})
+                                                       .size());
+  EXPECT_LE(text.capacity(), text.size() + 160);
 }
 
 TEST(RequestRules, MethodMapping) {
