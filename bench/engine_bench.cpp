@@ -4,7 +4,8 @@
 // with a new URL per request; then cancels among 200 concurrent sends, and large JSON
 // bodies (time and peak memory) against `curl -o /dev/null`.
 //
-//   kobu_engine_bench [requests=2000] [cancel-rounds=5]
+//   kobu_engine_bench [requests=2000] [cancel-rounds=5] [bodies=1]
+// (0 skips a part)
 #include <curl/curl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -376,14 +377,15 @@ int main(int argc, char** argv) {
   }
   int requests = argc > 1 ? std::atoi(argv[1]) : 2000;
   int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  bool with_bodies = argc > 3 ? std::atoi(argv[3]) != 0 : true;
 
   kobu::testing::LoopbackHttpServer server;
   std::string base = "http://127.0.0.1:" + std::to_string(server.port());
   kobu::request_log::set_egress_ip_echo_url(base + "/ip");
 
-  sequential(base, requests);
-  concurrent_cancels(server, base, rounds);
-  bodies("/proc/self/exe", base);
+  if (requests > 0) sequential(base, requests);
+  if (rounds > 0) concurrent_cancels(server, base, rounds);
+  if (with_bodies) bodies("/proc/self/exe", base);
   fs::remove_all(dir);
   return 0;
 }

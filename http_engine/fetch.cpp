@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "http_engine/cancel_waiters.h"
+
 namespace kobu::http_engine {
 namespace {
 
@@ -77,14 +79,18 @@ FetchResult fetch_head(HttpClient& client, FetchRequest request, const FetchOpti
     request.headers.swap(hop.headers);
     request.suppressed_defaults.swap(hop.suppressed_defaults);
     Exchange::State state;
-    for (;;) {
-      state = ex->wait_head(kCancelPoll);
-      if (state != Exchange::State::Pending) break;
-      if (cancelled(options)) {
-        client.abort(ex);
-        result.kind = FetchResult::Kind::Cancelled;
-        return result;
+    {
+      CancelWaiter waiter(options.cancel, ex.get());
+      for (;;) {
+        state = ex->wait_head(kCancelPoll);
+        if (state != Exchange::State::Pending) break;
+        if (cancelled(options)) break;
       }
+    }
+    if (state == Exchange::State::Pending) {
+      client.abort(ex);
+      result.kind = FetchResult::Kind::Cancelled;
+      return result;
     }
     if (state == Exchange::State::Done && ex->result() != CURLE_OK && !ex->has_head()) {
       result.kind = FetchResult::Kind::SendFailed;

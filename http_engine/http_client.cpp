@@ -376,7 +376,18 @@ void Exchange::release() {
   if (mime_) curl_mime_free(mime_);
   header_list_ = nullptr;
   mime_ = nullptr;
-  pool_->give_back(std::move(slot_), sound);
+  std::unique_ptr<ClientSlot> slot;
+  {
+    std::lock_guard<std::mutex> lock(wake_mutex_);
+    slot = std::move(slot_);
+  }
+  pool_->give_back(std::move(slot), sound);
+}
+
+void Exchange::wake() {
+  woken_.store(true);
+  std::lock_guard<std::mutex> lock(wake_mutex_);
+  if (slot_) curl_multi_wakeup(slot_->multi);
 }
 
 void Exchange::finish(CURLcode code) {
@@ -403,8 +414,12 @@ void Exchange::start_queued(std::chrono::milliseconds limit) {
     limit = std::min(limit, std::chrono::duration_cast<std::chrono::milliseconds>(*queued_deadline_ - now) +
                                 std::chrono::milliseconds(1));
   }
-  slot_ = pool_->take(origin_, limit);
-  if (!slot_) return;
+  std::unique_ptr<ClientSlot> slot = pool_->take(origin_, limit);
+  if (!slot) return;
+  {
+    std::lock_guard<std::mutex> lock(wake_mutex_);
+    slot_ = std::move(slot);
+  }
   HopRequest request = std::move(*queued_);
   queued_.reset();
   if (queued_deadline_) {
@@ -461,6 +476,7 @@ Exchange::State Exchange::wait_head(std::chrono::milliseconds limit) {
   auto until = std::chrono::steady_clock::now() + limit;
   drive(std::chrono::milliseconds(0));
   while (state_ == State::Pending) {
+    if (woken_.exchange(false)) break;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     drive(left);
@@ -574,7 +590,7 @@ std::shared_ptr<Exchange> HttpClient::start(const HopRequest& request) {
   ex->settings_ = settings_;
   ex->pool_ = pool_;
   ex->origin_ = origin_of(request.url);
-  ex->slot_ = pool_->take(ex->origin_, std::chrono::milliseconds(0));
+  ex->slot_ = pool_->take(ex->origin_, std::chrono::milliseconds(0));  // not yet shared
   if (!ex->slot_) {
     // Every slot the descriptor limit allows is busy: the exchange waits for one.
     ex->queued_ = request;

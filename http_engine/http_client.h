@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -118,6 +119,9 @@ class Exchange {
   // Drops the exchange; a connection still in use is closed.
   void abort();
 
+  // Ends a wait of wait_head early; safe from any thread while the exchange is alive.
+  void wake();
+
   // libcurl's callbacks; they never let an exception through.
   static size_t on_header(char* data, size_t size, size_t count, void* self);
   static size_t on_body(char* data, size_t size, size_t count, void* self);
@@ -148,7 +152,10 @@ class Exchange {
 
   std::shared_ptr<const ClientSettings> settings_;
   std::shared_ptr<SlotPool> pool_;
+  // Changed only by the driving thread, under wake_mutex_ so that wake() can reach it.
   std::unique_ptr<ClientSlot> slot_;
+  std::mutex wake_mutex_;
+  std::atomic<bool> woken_{false};
   // A request that waits for a slot, and when its whole time runs out.
   std::optional<HopRequest> queued_;
   std::optional<std::chrono::steady_clock::time_point> queued_deadline_;
