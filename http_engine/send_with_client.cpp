@@ -120,34 +120,37 @@ std::map<std::string, std::string> response_header_map(
 }
 
 AttemptOutcome send_with_client(HttpClient& client, std::string method, const std::string& url,
-                                std::map<std::string, std::string> headers,
+                                const std::map<std::string, std::string>& headers,
                                 const std::optional<std::string>& body,
                                 const std::optional<std::vector<MultipartPartPayload>>& parts,
                                 const CancelFlag& cancel) {
-  return send_with_client(client, std::move(method), url, parse_url(url), std::move(headers), body, parts,
+  return send_with_client(client, std::move(method), url, *parse_url(url), headers, body, parts,
                           cancel);
 }
 
 AttemptOutcome send_with_client(HttpClient& client, std::string method, const std::string&,
-                                const whatwg_url::ParseResult& parsed, std::map<std::string, std::string> headers,
+                                const whatwg_url::ParseResult& parsed, const std::map<std::string, std::string>& headers,
                                 const std::optional<std::string>& body,
                                 const std::optional<std::vector<MultipartPartPayload>>& parts,
                                 const CancelFlag& cancel) {
   auto fail = [](std::string text) { return AttemptOutcome{std::nullopt, std::move(text)}; };
   if (cancel && cancel->load()) return fail(kRequestCancelled);
 
-  headers["Kobu"] = "Desktop-Client";
   FetchRequest request;
   request.method = normalise_method(method);
 
   // Faults of the URL and the headers surface only when the request is sent (after the
-  // files have been read), as the HTTP client keeps them until then.
+  // files have been read), as the HTTP client keeps them until then. The product header
+  // takes the place of a user header of exactly its name.
   bool headers_ok = true;
+  request.headers.reserve(headers.size() + 1);
   for (const auto& [name, value] : headers) {
+    if (name == "Kobu") continue;
     if (parts && strcasecmp(name.c_str(), "content-type") == 0) continue;
     if (!is_valid_header_name(name) || !is_valid_header_value(value)) headers_ok = false;
     request.headers.emplace_back(name, value);
   }
+  request.headers.emplace_back("Kobu", "Desktop-Client");
 
   if (parts) {
     request.body_kind = HopRequest::Body::Multipart;

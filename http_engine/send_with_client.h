@@ -31,13 +31,13 @@ struct AttemptOutcome {
 };
 
 AttemptOutcome send_with_client(HttpClient& client, std::string method, const std::string& url,
-                                std::map<std::string, std::string> headers,
+                                const std::map<std::string, std::string>& headers,
                                 const std::optional<std::string>& body,
                                 const std::optional<std::vector<MultipartPartPayload>>& parts,
                                 const CancelFlag& cancel);
 // The same with `url` already parsed (`parsed` is whatwg_url::parse(url)).
 AttemptOutcome send_with_client(HttpClient& client, std::string method, const std::string& url,
-                                const whatwg_url::ParseResult& parsed, std::map<std::string, std::string> headers,
+                                const whatwg_url::ParseResult& parsed, const std::map<std::string, std::string>& headers,
                                 const std::optional<std::string>& body,
                                 const std::optional<std::vector<MultipartPartPayload>>& parts,
                                 const CancelFlag& cancel);
