@@ -94,6 +94,9 @@ TEST_F(HostileServer, BodiesBeyondTheLimitEndTheSend) {
 }
 
 TEST_F(HostileServer, EndlessBodyStopsAtTheLimitWithBoundedMemory) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer's own memory hides the send's";
+#endif
   http_engine::set_response_body_limit_for_test(32 * kMiB);
   reset_peak_memory();
   const std::size_t before = status_bytes("VmRSS");
