@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "http_engine/large_buffer.h"
+
 namespace kobu::http_engine {
 namespace {
 
@@ -322,7 +324,7 @@ bool Exchange::head_complete() {
     failure_ = Failure::BodyLimit;
     return false;
   }
-  body_.reserve(*declared);
+  reserve_buffer(body_, *declared);
   return true;
 }
 
@@ -335,6 +337,10 @@ size_t Exchange::on_body(char* data, size_t size, size_t count, void* self) {
     if (ex->max_body_ && total > *ex->max_body_ - ex->body_.size()) {
       ex->failure_ = Failure::BodyLimit;
       return CURL_WRITEFUNC_ERROR;
+    }
+    if (ex->max_body_ && ex->body_.size() + total > ex->body_.capacity()) {
+      // A body of unknown length grows as a string would, in buffers fit for its size.
+      reserve_buffer(ex->body_, std::max(ex->body_.size() + total, 2 * ex->body_.capacity()));
     }
     ex->body_.append(data, total);
     return total;

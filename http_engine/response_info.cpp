@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "http_engine/json_text.h"
+#include "http_engine/large_buffer.h"
 
 namespace kobu::http_engine {
 namespace {
@@ -31,6 +32,7 @@ std::string to_json(const HttpResponseInfo& info) {
                      json_text_size(info.status_text);
   for (const auto& [name, value] : info.headers) size += json_text_size(name) + json_text_size(value) + 2;
   std::string out;
+  reserve_buffer(out, size);
   out.resize(size);
   char* p = out.data();
   p = put(p, "{\"body\":");
