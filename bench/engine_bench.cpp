@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/data_paths.h"
+#include "base/data_paths.h"
 #include "host/dispatcher.h"
 #include "http_engine/send_args.h"
 #include "src/request_log/public_address.h"
@@ -69,7 +69,7 @@ CURL* plain_handle(std::string& body) {
 
 // ---- the command through the dispatcher ----
 
-class Answer : public kobu::host::Responder {
+class Answer : public kobu::base::Responder {
  public:
   void resolve(std::string json) override { done(true, std::move(json)); }
   void reject(std::string message) override { done(false, std::move(message)); }
@@ -109,14 +109,14 @@ std::string send_args_json(const std::string& id, const std::string& url, bool l
 
 std::shared_ptr<Answer> dispatch_send(const std::string& id, const std::string& url, bool log) {
   auto answer = std::make_shared<Answer>();
-  kobu::host::CommandCall call{"send_http_request", send_args_json(id, url, log), answer, nullptr};
+  kobu::base::CommandCall call{"send_http_request", send_args_json(id, url, log), answer, nullptr};
   kobu::host::dispatch_command(call, context());
   return answer;
 }
 
 void dispatch_cancel(const std::string& id) {
   auto answer = std::make_shared<Answer>();
-  kobu::host::CommandCall call{"cancel_http_request", R"({"requestId":")" + id + R"("})", answer, nullptr};
+  kobu::base::CommandCall call{"cancel_http_request", R"({"requestId":")" + id + R"("})", answer, nullptr};
   kobu::host::dispatch_command(call, context());
 }
 
@@ -367,7 +367,7 @@ int main(int argc, char** argv) {
   std::string dir_template = (fs::temp_directory_path() / "kobu-bench-XXXXXX").string();
   if (!::mkdtemp(dir_template.data())) die("no temporary directory");
   const fs::path dir = dir_template;
-  kobu::host::set_log_path(dir / "request_logs.jsonl");
+  kobu::base::set_log_path(dir / "request_logs.jsonl");
 
   if (argc == 4 && std::string(argv[1]) == "--body") {
     kobu::request_log::set_egress_ip_echo_url(std::string(argv[2]) + "/ip");
