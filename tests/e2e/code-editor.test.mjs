@@ -49,8 +49,19 @@ const bodyModel = `(() => {
   return (loaded.m || loaded).editor.getModels().find((m) => m.getLanguageId() === "json");
 })()`;
 
+// The editor may show its text a moment before the page listens to it; set until it stays.
 async function replaceBody(page, text) {
-  await page.evaluate(([model, value]) => eval(model).setValue(value), [bodyModel, text]);
+  await page.waitForFunction(
+    ([model, value]) => {
+      const m = eval(model);
+      if (m.getValue() === value) return (window.__kept = (window.__kept ?? 0) + 1) >= 5;
+      window.__kept = 0;
+      m.setValue(value);
+      return false;
+    },
+    [bodyModel, text],
+    { polling: 200, timeout: 10000 },
+  );
   await page.getByRole("textbox", { name: "Request body" }).focus();
 }
 

@@ -175,6 +175,65 @@ describe("workspace screen", () => {
     await context.close();
   });
 
+  it("manages tabs: dirty dot, Save & Close, reorder by drag, close others and the draft badge", async () => {
+    const seeded = await stack.control("POST", "/seed", {
+      users: [{ mobile: "09120000001", name: "Ana", token: "tok-ana" }],
+      workspaces: [{ name: "Team", owner: "09120000001" }],
+    });
+    const workspaceId = seeded.data.workspaces[0].id;
+    const call = (method, path, body) =>
+      fetch(`${stack.standin.apiBaseUrl}${path}`, {
+        method,
+        headers: { "Content-Type": "application/json", Authorization: "Bearer tok-ana" },
+        body: JSON.stringify(body),
+      }).then((r) => r.json());
+    await call("POST", `/workspace/${workspaceId}/import`, {
+      info: { name: "Shop" },
+      item: [{ name: "Orders", item: ["One", "Two", "Three"].map((name) => ({ name, request: { method: "GET", url: `${apiUrl}/${name}` } })) }],
+    });
+    const context = await stack.browser.newContext({ viewport: { width: 1400, height: 900 } });
+    await context.addInitScript(sessionInitScript("tok-ana"));
+    const page = await context.newPage();
+    await page.goto(`${stack.appUrl}/`);
+    await row(page, "Shop").click();
+    await row(page, "Orders").click();
+    for (const name of ["One", "Two", "Three"]) await row(page, name).click();
+    const tabs = () => page.getByRole("tablist", { name: "Open tabs" }).getByRole("tab").allTextContents();
+    assert.deepEqual((await tabs()).map((t) => t.replace(/Close.*/, "").replace(/^GET/, "")), ["One", "Two", "Three"]);
+
+    // An edited request shows the dot; closing asks, and Save & Close saves it.
+    await page.getByRole("tab", { name: /^GET Two/ }).click();
+    await page.getByRole("textbox", { name: "URL" }).fill(`${apiUrl}/two-edited`);
+    const two = page.getByRole("tab", { name: /^GET Two/ });
+    await two.getByTitle("Unsaved changes").waitFor();
+    await two.getByRole("button", { name: "Close Two" }).click();
+    await page.getByText("This request has unsaved changes. Save before closing?").waitFor();
+    await page.getByRole("button", { name: "Save & Close" }).click();
+    await page.getByRole("tab", { name: /^GET Two/ }).waitFor({ state: "detached" });
+    const stored = (await fetch(`${stack.standin.apiBaseUrl}/workspaces/${workspaceId}`, { headers: { Authorization: "Bearer tok-ana" } }).then((r) => r.json())).data;
+    const saved = stored.projects[0].folders[0].requests.find((r) => r.name === "Two");
+    assert.equal(saved.url, `${apiUrl}/two-edited`);
+
+    // Drag "Three" before "One", then close the others from the active tab's menu.
+    await page.getByRole("tab", { name: /^GET Three/ }).dragTo(page.getByRole("tab", { name: /^GET One/ }));
+    assert.deepEqual((await tabs()).map((t) => t.replace(/Close.*/, "").replace(/^GET/, "")), ["Three", "One"]);
+    await page.getByRole("tab", { name: /^GET One/ }).click();
+    await page.getByRole("tab", { name: /^GET One/ }).click({ button: "right" });
+    await page.getByRole("menuitem", { name: /Close others/ }).click();
+    assert.deepEqual((await tabs()).map((t) => t.replace(/Close.*/, "").replace(/^GET/, "")), ["One"]);
+
+    // Deleting the request of a tab with unsaved edits keeps the edits as a draft.
+    await page.getByRole("textbox", { name: "URL" }).fill(`${apiUrl}/one-edited`);
+    await row(page, "One").getByRole("button", { name: "More actions" }).click();
+    await page.getByRole("menuitem", { name: /Delete/ }).click();
+    await page.getByRole("dialog").getByRole("button", { name: "Delete" }).click();
+    await row(page, "One").waitFor({ state: "detached" });
+    const draft = page.getByRole("tab", { name: /^GET One/ });
+    await draft.getByTitle("Unsaved draft").waitFor();
+    assert.equal(await draft.getByTitle("Unsaved changes").count(), 0);
+    await context.close();
+  });
+
   it("shows the load-error page when the list is refused, and finds the server reachable", async () => {
     await stack.control("POST", "/fail-next", { status: 404, times: 50, path: "/workspaces" });
     const { page, context } = await memberPage();

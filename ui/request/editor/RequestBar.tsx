@@ -37,6 +37,7 @@ export function RequestBar({ request, isSending, isSaving, dirty, isExample, url
           </span>
           <input
             aria-label="Request name"
+            size={1}
             className="col-start-1 row-start-1 w-full min-w-0 bg-transparent text-pm-text outline-none"
             value={request.name}
             onChange={(e) => onChange({ name: e.target.value })}

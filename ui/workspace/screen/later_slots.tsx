@@ -4,10 +4,10 @@ import type { Workspace } from "../../service/records";
 import type { VariableLike } from "../../request/substitute_variables";
 
 export { AppHeader } from "../../shell/header/AppHeader";
+export { LiveSyncBanner } from "../../service/live/LiveSyncBanner";
 
 const nothing = () => null;
 
-export const LiveSyncBanner: () => null = nothing;
 export const InstalledVersionLabel: () => null = nothing;
 export const OnboardingTour: () => null = nothing;
 

@@ -83,7 +83,9 @@ export function useWorkspaceSwitcher() {
     const wasActive = activeId !== null && sameId(id, activeId);
     await deleteMutation.mutateAsync(id).catch(reportAndRethrow);
     successToast("Workspace deleted");
-    if (wasActive) await setActiveId(successor);
+    // Without a successor the refreshed list already falls back to its first workspace;
+    // clearing the address on top of that would leave it without the id in force.
+    if (wasActive && successor !== null) await setActiveId(successor);
     setOpen(false);
   };
 
