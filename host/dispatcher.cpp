@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "host/data_paths.h"
+#include "base/data_paths.h"
 #include "host/task_runtime.h"
 #include "src/request_log/log_commands.h"
 #include "src/typed_json/typed_json.h"
@@ -50,7 +50,7 @@ struct Refusal {
 // Reads the arguments of one call by key, in the order the caller asks for them.
 class Args {
  public:
-  Args(const CommandCall& call) : call_(call) {
+  Args(const base::CommandCall& call) : call_(call) {
     if (!call.args_json) {
       bytes_ = true;
       return;
@@ -77,12 +77,12 @@ class Args {
     return read<std::optional<T>>(key, *v);
   }
 
-  std::shared_ptr<ChannelSink> channel(const std::string& key) {
+  std::shared_ptr<base::ChannelSink> channel(const std::string& key) {
     const Value* v = lookup(key);
     if (v == nullptr) throw missing(key);
     try {
       if (v->kind != Value::Kind::string) typed_json::fail_type(*v, "a channel reference");
-      std::shared_ptr<ChannelSink> sink = call_.open_channel ? call_.open_channel(v->string) : nullptr;
+      std::shared_ptr<base::ChannelSink> sink = call_.open_channel ? call_.open_channel(v->string) : nullptr;
       if (!sink) throw typed_json::Error("invalid value: " + typed_json::describe(*v) + ", expected a channel reference");
       return sink;
     } catch (const typed_json::Error& e) {
@@ -115,12 +115,12 @@ class Args {
     }
   }
 
-  const CommandCall& call_;
+  const base::CommandCall& call_;
   bool bytes_ = false;
   Value root_;
 };
 
-void answer(const std::shared_ptr<Responder>& responder, CommandOutcome outcome) {
+void answer(const std::shared_ptr<base::Responder>& responder, CommandOutcome outcome) {
   if (!responder) return;
   if (outcome.ok) {
     responder->resolve(std::move(outcome.text));
@@ -147,7 +147,7 @@ http_engine::SendHttpRequestArgs decode_send(Args& a) {
 
 // Decodes on the main thread (so a send's id is registered before anything else can
 // run), then answers from a task, decoding failures included.
-void start_task(const CommandCall& call, Command command, const CommandContext& ctx) {
+void start_task(const base::CommandCall& call, Command command, const CommandContext& ctx) {
   auto responder = call.responder;
   std::function<CommandOutcome()> work;
   try {
@@ -187,7 +187,7 @@ void start_task(const CommandCall& call, Command command, const CommandContext& 
   }
 }
 
-CommandOutcome run_inline(const CommandCall& call, Command command, const CommandContext& ctx) {
+CommandOutcome run_inline(const base::CommandCall& call, Command command, const CommandContext& ctx) {
   namespace rd = response_display;
   namespace rl = request_log;
   rd::StoreLock& lock = ctx.store_lock ? *ctx.store_lock : rd::store_lock();
@@ -251,8 +251,8 @@ std::optional<Command> match_command(std::string_view name) {
 
 CommandContext process_context() {
   CommandContext ctx;
-  ctx.log_path = log_path();
-  ctx.store_path = store_path();
+  ctx.log_path = base::log_path();
+  ctx.store_path = base::store_path();
   ctx.store_lock = &response_display::store_lock();
   ctx.register_send = [](const std::string& id) { return http_engine::register_send_on_arrival(id); };
   ctx.send = [](const http_engine::SendHttpRequestArgs& args, http_engine::ArrivalRegistration reg) {
@@ -264,9 +264,9 @@ CommandContext process_context() {
   return ctx;
 }
 
-bool dispatch_command(const CommandCall& call) { return dispatch_command(call, process_context()); }
+bool dispatch_command(const base::CommandCall& call) { return dispatch_command(call, process_context()); }
 
-bool dispatch_command(const CommandCall& call, const CommandContext& ctx) {
+bool dispatch_command(const base::CommandCall& call, const CommandContext& ctx) {
   const auto command = match_command(call.name);
   if (!command) return false;
   if (*command == Command::send_http_request || *command == Command::download_release) {

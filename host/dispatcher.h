@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/command_call.h"
+#include "base/command_call.h"
 #include "http_engine/send_args.h"
 #include "src/response_display/display_commands.h"
 #include "updates/download_release.h"
@@ -56,7 +56,7 @@ CommandContext process_context();
 // task, decoding failures included. Returns false, answering nothing, for any other name.
 // An argument text that is no JSON at all is refused with
 // "invalid args for command `<name>`: " and the reader's message.
-bool dispatch_command(const CommandCall& call);
-bool dispatch_command(const CommandCall& call, const CommandContext& context);
+bool dispatch_command(const base::CommandCall& call);
+bool dispatch_command(const base::CommandCall& call, const CommandContext& context);
 
 }  // namespace kobu::host

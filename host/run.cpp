@@ -91,7 +91,7 @@ void run(int argc, char** argv) {
   // process, self-updater, shortcut suppression (0x1EC).
   plugins::register_plugins(builder, config::app_config());
   builder.setup(setup_app);
-  builder.commands([](CommandCall call) { return dispatch_command(call); });
+  builder.commands([](base::CommandCall call) { return dispatch_command(call); });
 
   std::optional<config::StartupContext> startup;
   std::string failure;

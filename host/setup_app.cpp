@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "host/data_paths.h"
+#include "base/data_paths.h"
 
 namespace kobu::host {
 
@@ -37,8 +37,8 @@ std::filesystem::path data_file_path(const std::optional<std::filesystem::path>&
 
 std::optional<std::string> setup_app(shell::App& app) {
   // Each path resolves the directory on its own; a path found already set is dropped.
-  set_log_path(data_file_path(app.app_data_dir(), kLogFileName, kLogFallbackName));
-  set_store_path(data_file_path(app.app_data_dir(), kStoreFileName, kStoreFallbackName));
+  base::set_log_path(data_file_path(app.app_data_dir(), base::kLogFileName, base::kLogFallbackName));
+  base::set_store_path(data_file_path(app.app_data_dir(), base::kStoreFileName, base::kStoreFallbackName));
 
   if (auto error = app.set_app_menu(app_menu())) return error;
 

@@ -1,5 +1,7 @@
 #include "http_engine/cancel_registry.h"
 
+#include "http_engine/cancel_waiters.h"
+
 namespace kobu::http_engine {
 
 template <typename Op>
@@ -32,10 +34,17 @@ bool CancelRegistry::remove_if(const std::string& id, const CancelFlag& flag) {
 }
 
 bool CancelRegistry::cancel(const std::string& id) {
-  return locked([&] {
+  CancelFlag set;
+  bool ok = locked([&] {
     auto it = map_.find(id);
-    if (it != map_.end()) it->second->store(true);
+    if (it != map_.end()) {
+      it->second->store(true);
+      set = it->second;
+    }
   });
+  // Outside the lock: the send waiting for its head wakes now rather than at its next poll.
+  if (set) wake_cancel_waiters(set.get());
+  return ok;
 }
 
 void CancelRegistry::poison_for_test() {

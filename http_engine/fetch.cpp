@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "http_engine/cancel_waiters.h"
+
 namespace kobu::http_engine {
 namespace {
 
@@ -60,6 +62,7 @@ FetchResult fetch_head(HttpClient& client, FetchRequest request, const FetchOpti
     hop.body = request.body;
     hop.parts = request.parts;
     hop.idle_timeout = options.idle_timeout;
+    hop.max_body = options.max_body;
     if (options.deadline) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*options.deadline -
                                                                         std::chrono::steady_clock::now());
@@ -76,18 +79,23 @@ FetchResult fetch_head(HttpClient& client, FetchRequest request, const FetchOpti
     request.headers.swap(hop.headers);
     request.suppressed_defaults.swap(hop.suppressed_defaults);
     Exchange::State state;
-    for (;;) {
-      state = ex->wait_head(kCancelPoll);
-      if (state != Exchange::State::Pending) break;
-      if (cancelled(options)) {
-        client.abort(ex);
-        result.kind = FetchResult::Kind::Cancelled;
-        return result;
+    {
+      CancelWaiter waiter(options.cancel, ex.get());
+      for (;;) {
+        state = ex->wait_head(kCancelPoll);
+        if (state != Exchange::State::Pending) break;
+        if (cancelled(options)) break;
       }
+    }
+    if (state == Exchange::State::Pending) {
+      client.abort(ex);
+      result.kind = FetchResult::Kind::Cancelled;
+      return result;
     }
     if (state == Exchange::State::Done && ex->result() != CURLE_OK && !ex->has_head()) {
       result.kind = FetchResult::Kind::SendFailed;
       result.url = request.url.href();
+      result.failure = ex->failure();
       return result;
     }
 

@@ -33,6 +33,8 @@ struct FetchOptions {
   std::optional<std::chrono::steady_clock::time_point> deadline;
   std::optional<std::chrono::seconds> idle_timeout;
   const std::atomic<bool>* cancel = nullptr;
+  // The final body is kept whole, up to this many bytes (HopRequest::max_body).
+  std::optional<std::size_t> max_body;
 };
 
 struct FetchResult {
@@ -41,6 +43,8 @@ struct FetchResult {
   std::shared_ptr<Exchange> exchange;
   // SendFailed / RedirectFailed: the URL the failure is about, serialised.
   std::string url;
+  // SendFailed: the engine's own reason, when it ended the exchange (Exchange::failure).
+  std::string failure;
 };
 
 // How a redirect changes the request, or nothing when the response is final.

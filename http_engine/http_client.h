@@ -4,7 +4,9 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -54,6 +56,9 @@ struct HopRequest {
   std::shared_ptr<const std::vector<MimePart>> parts;
   std::optional<std::chrono::milliseconds> timeout;  // whole exchange
   std::optional<std::chrono::seconds> idle_timeout;  // nothing received for this long
+  // The whole body is kept for the caller, up to this many bytes; the exchange fails
+  // beyond. Without it the caller takes the body in pieces and nothing bounds it.
+  std::optional<std::size_t> max_body;
 };
 
 // One connection slot of a client: a multi handle (its connection cache) and the easy
@@ -65,18 +70,35 @@ struct ClientSlot {
   CURL* easy = nullptr;
   std::string origin;  // scheme://host:port of the last exchange
   bool configured = false;
+  std::chrono::steady_clock::time_point idle_since;
 };
+
+// Idle slots a client keeps, and for how long; more would only hold descriptors.
+inline constexpr std::size_t kMaxIdleSlots = 4;
+inline constexpr std::chrono::seconds kIdleSlotAge{60};
+// Descriptors one live slot may hold: its multi handle's wake-up pair, its connection and
+// a resolver's pair while a name is looked up.
+inline constexpr int kDescriptorsPerSlot = 4;
+
+// Slots alive in the whole process, against what the descriptor limit leaves for them.
+std::size_t live_slots();
+std::size_t slot_limit();
 
 class SlotPool {
  public:
   ~SlotPool();
-  // The idle slot last used for `origin`, else the one used last, else a new one.
-  std::unique_ptr<ClientSlot> take(const std::string& origin);
-  void give_back(std::unique_ptr<ClientSlot> slot);
+  // The idle slot last used for `origin`, else the one used last, else a new one while
+  // the process's slot budget allows. Otherwise waits up to `limit` for one and answers
+  // nullptr when none came.
+  std::unique_ptr<ClientSlot> take(const std::string& origin, std::chrono::milliseconds limit);
+  // Keeps a sound slot idle (within kMaxIdleSlots); a slot in doubt is destroyed.
+  void give_back(std::unique_ptr<ClientSlot> slot, bool sound);
+  std::size_t idle_count();
 
  private:
   std::mutex mutex_;
-  std::vector<std::unique_ptr<ClientSlot>> idle_;
+  std::vector<std::unique_ptr<ClientSlot>> idle_;  // oldest first
+  std::size_t waiting_ = 0;                        // takers waiting for the budget
 };
 
 class HttpClient;
@@ -97,6 +119,13 @@ class Exchange {
   // Drops the exchange; a connection still in use is closed.
   void abort();
 
+  // Ends a wait of wait_head early; safe from any thread while the exchange is alive.
+  void wake();
+
+  // libcurl's callbacks; they never let an exception through.
+  static size_t on_header(char* data, size_t size, size_t count, void* self);
+  static size_t on_body(char* data, size_t size, size_t count, void* self);
+
   // Whether the final response head arrived, even when the exchange has ended since
   // (a body cut short in the same read as its head).
   bool has_head() const { return status_ != 0; }
@@ -105,18 +134,32 @@ class Exchange {
   const std::vector<std::pair<std::string, std::string>>& headers() const { return headers_; }
   // libcurl's result; valid once ended.
   CURLcode result() const { return result_; }
+  // Set when the exchange was ended by the engine itself while data arrived (the body
+  // limit, memory running out): what went wrong, for a "NetworkError: " text; else empty.
+  std::string failure() const;
 
  private:
   friend class HttpClient;
-  static size_t on_header(char* data, size_t size, size_t count, void* self);
-  static size_t on_body(char* data, size_t size, size_t count, void* self);
   // One round of work, waiting at most `limit` for sockets.
   void drive(std::chrono::milliseconds limit);
   void finish(CURLcode code);
   void release();
+  // Gets a slot for a queued exchange, waiting at most `limit`, and starts it.
+  void start_queued(std::chrono::milliseconds limit);
+  void configure(const HopRequest& r);
+  void begin(const HopRequest& r);
+  bool head_complete();
 
+  std::shared_ptr<const ClientSettings> settings_;
   std::shared_ptr<SlotPool> pool_;
+  // Changed only by the driving thread, under wake_mutex_ so that wake() can reach it.
   std::unique_ptr<ClientSlot> slot_;
+  std::mutex wake_mutex_;
+  std::atomic<bool> woken_{false};
+  // A request that waits for a slot, and when its whole time runs out.
+  std::optional<HopRequest> queued_;
+  std::optional<std::chrono::steady_clock::time_point> queued_deadline_;
+  std::string origin_;
   curl_slist* header_list_ = nullptr;
   curl_mime* mime_ = nullptr;
   // What libcurl reads from while the exchange runs.
@@ -128,10 +171,21 @@ class Exchange {
   long status_ = 0;
   std::vector<std::pair<std::string, std::string>> headers_;
   std::string body_;
+  std::optional<std::size_t> max_body_;
+  bool head_request_ = false;
+  enum class Failure { None, BodyLimit, OutOfMemory, Callback } failure_ = Failure::None;
+  // libcurl's state is not trusted after a failure of its own; the slot is then destroyed.
+  bool in_doubt_ = false;
   // With an idle time-out, the exchange ends when nothing arrives for that long.
   std::optional<std::chrono::seconds> idle_timeout_;
   std::chrono::steady_clock::time_point last_activity_;
 };
+
+// The text of a body that outgrew its limit: "response body exceeds N MiB".
+std::string body_limit_text(std::size_t limit);
+
+// Tests only: the next body bytes any exchange receives fail as if memory ran out.
+void fail_next_body_for_test();
 
 class HttpClient {
  public:
@@ -144,14 +198,14 @@ class HttpClient {
   std::shared_ptr<Exchange> start(const HopRequest& request);
   // Drops an exchange still in flight; the connection is closed.
   void abort(const std::shared_ptr<Exchange>& exchange) { exchange->abort(); }
+  // Idle slots kept (tests).
+  std::size_t idle_slots() { return pool_->idle_count(); }
 
  private:
   explicit HttpClient(ClientSettings settings)
-      : settings_(std::move(settings)), pool_(std::make_shared<SlotPool>()) {}
-  void configure_slot(ClientSlot& slot);
-  void configure(Exchange& ex, const HopRequest& r);
+      : settings_(std::make_shared<const ClientSettings>(std::move(settings))), pool_(std::make_shared<SlotPool>()) {}
 
-  ClientSettings settings_;
+  std::shared_ptr<const ClientSettings> settings_;
   std::shared_ptr<SlotPool> pool_;
 };
 

@@ -1,53 +1,65 @@
 #include "http_engine/response_info.h"
 
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
-#include "src/typed_json/compact_writer.h"
+#include "http_engine/json_text.h"
+#include "http_engine/large_buffer.h"
 
 namespace kobu::http_engine {
 namespace {
 
-using typed_json::append_json_string;
+char* put(char* out, std::string_view literal) {
+  std::memcpy(out, literal.data(), literal.size());
+  return out + literal.size();
+}
 
 template <typename N>
-void append_number(std::string& out, N value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, end);
+char* put_number(char* out, N value) {
+  return std::to_chars(out, out + 32, value).ptr;
 }
 
 }  // namespace
 
-// Written field by field rather than through a JSON value, so the body is not copied once
-// more, and its texts byte for byte: the body was decoded with replacement already and only
+// Written field by field rather than through a JSON value, and into one buffer counted
+// for it beforehand, so a large body is escaped once with no copy or reallocation. The
+// texts go byte for byte: the body was decoded with replacement already and only
 // visible-ASCII header values are kept.
 std::string to_json(const HttpResponseInfo& info) {
+  // Member names and punctuation, and room for the three numbers (32 bytes each).
+  std::size_t size = 96 + 3 * 32 + kJsonTextSlack + json_text_size(info.body) + json_text_size(info.content_type) +
+                     json_text_size(info.status_text);
+  for (const auto& [name, value] : info.headers) size += json_text_size(name) + json_text_size(value) + 2;
   std::string out;
-  out.reserve(info.body.size() + 160 + info.headers.size() * 48);
-  out += "{\"body\":";
-  append_json_string(out, info.body);
-  out += ",\"contentType\":";
-  append_json_string(out, info.content_type);
-  out += ",\"status\":";
-  append_number(out, static_cast<unsigned>(info.status));
-  out += ",\"statusText\":";
-  append_json_string(out, info.status_text);
-  out += ",\"timeMs\":";
+  reserve_buffer(out, size);
+  out.resize(size);
+  char* p = out.data();
+  p = put(p, "{\"body\":");
+  p = write_json_text(p, info.body);
+  p = put(p, ",\"contentType\":");
+  p = write_json_text(p, info.content_type);
+  p = put(p, ",\"status\":");
+  p = put_number(p, static_cast<unsigned>(info.status));
+  p = put(p, ",\"statusText\":");
+  p = write_json_text(p, info.status_text);
+  p = put(p, ",\"timeMs\":");
   // The shortest text that reads back as the same double; a whole number keeps ".0" off,
   // as JSON writers do.
-  append_number(out, info.time_ms);
-  out += ",\"sizeBytes\":";
-  append_number(out, info.size_bytes);
-  out += ",\"headers\":{";
+  p = put_number(p, info.time_ms);
+  p = put(p, ",\"sizeBytes\":");
+  p = put_number(p, info.size_bytes);
+  p = put(p, ",\"headers\":{");
   bool first = true;
   for (const auto& [name, value] : info.headers) {
-    if (!first) out.push_back(',');
+    if (!first) *p++ = ',';
     first = false;
-    append_json_string(out, name);
-    out.push_back(':');
-    append_json_string(out, value);
+    p = write_json_text(p, name);
+    *p++ = ':';
+    p = write_json_text(p, value);
   }
-  out += "}}";
+  p = put(p, "}}");
+  out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/command_outcome.h"
+#include "base/command_outcome.h"
 #include "http_engine/cancel_registry.h"
 
 namespace kobu::http_engine {

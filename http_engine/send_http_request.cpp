@@ -50,7 +50,8 @@ std::pair<std::shared_ptr<HttpClient>, bool> lookup_route(const SendHttpRequestA
 
 InnerOutcome send_http_request_inner(const SendHttpRequestArgs& args, const CancelFlag& cancel) {
   InnerOutcome out;
-  const whatwg_url::ParseResult parsed = parse_url(args.url);
+  const std::shared_ptr<const whatwg_url::ParseResult> shared = parse_url(args.url);
+  const whatwg_url::ParseResult& parsed = *shared;
   if (request_log::url_uses_private_host(parsed)) {
     out.attempt = send_with_client(*direct_http_client(), args.method, args.url, parsed, args.headers, args.body,
                                    args.multipart_parts, cancel);

@@ -4,20 +4,27 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
+#include "http_engine/body_text.h"
 #include "http_engine/fetch.h"
 #include "http_engine/url_cache.h"
 #include "http_engine/os_error.h"
 #include "http_engine/reason_phrase.h"
 #include "http_engine/white_space.h"
 #include "src/whatwg_url/url.h"
-#include "src/whatwg_url/utf8.h"
 
 namespace kobu::http_engine {
 namespace {
 
 constexpr const char* kNetworkError = "NetworkError: ";
+
+#ifndef KOBU_RESPONSE_BODY_LIMIT_MIB
+#define KOBU_RESPONSE_BODY_LIMIT_MIB 256
+#endif
+constexpr std::size_t kBuiltInBodyLimit = std::size_t{KOBU_RESPONSE_BODY_LIMIT_MIB} * 1024 * 1024;
+std::atomic<std::size_t> g_body_limit_for_test{0};
 
 std::string to_lower(std::string s) {
   for (char& c : s) {
@@ -57,6 +64,13 @@ bool read_file(const std::string& path, std::string& out, std::string& error) {
 }
 
 }  // namespace
+
+std::size_t response_body_limit() {
+  std::size_t test = g_body_limit_for_test.load(std::memory_order_relaxed);
+  return test ? test : kBuiltInBodyLimit;
+}
+
+void set_response_body_limit_for_test(std::size_t bytes) { g_body_limit_for_test.store(bytes); }
 
 double elapsed_ms(std::chrono::steady_clock::time_point since) {
   auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - since);
@@ -106,34 +120,37 @@ std::map<std::string, std::string> response_header_map(
 }
 
 AttemptOutcome send_with_client(HttpClient& client, std::string method, const std::string& url,
-                                std::map<std::string, std::string> headers,
+                                const std::map<std::string, std::string>& headers,
                                 const std::optional<std::string>& body,
                                 const std::optional<std::vector<MultipartPartPayload>>& parts,
                                 const CancelFlag& cancel) {
-  return send_with_client(client, std::move(method), url, parse_url(url), std::move(headers), body, parts,
+  return send_with_client(client, std::move(method), url, *parse_url(url), headers, body, parts,
                           cancel);
 }
 
 AttemptOutcome send_with_client(HttpClient& client, std::string method, const std::string&,
-                                const whatwg_url::ParseResult& parsed, std::map<std::string, std::string> headers,
+                                const whatwg_url::ParseResult& parsed, const std::map<std::string, std::string>& headers,
                                 const std::optional<std::string>& body,
                                 const std::optional<std::vector<MultipartPartPayload>>& parts,
                                 const CancelFlag& cancel) {
   auto fail = [](std::string text) { return AttemptOutcome{std::nullopt, std::move(text)}; };
   if (cancel && cancel->load()) return fail(kRequestCancelled);
 
-  headers["Kobu"] = "Desktop-Client";
   FetchRequest request;
   request.method = normalise_method(method);
 
   // Faults of the URL and the headers surface only when the request is sent (after the
-  // files have been read), as the HTTP client keeps them until then.
+  // files have been read), as the HTTP client keeps them until then. The product header
+  // takes the place of a user header of exactly its name.
   bool headers_ok = true;
+  request.headers.reserve(headers.size() + 1);
   for (const auto& [name, value] : headers) {
+    if (name == "Kobu") continue;
     if (parts && strcasecmp(name.c_str(), "content-type") == 0) continue;
     if (!is_valid_header_name(name) || !is_valid_header_value(value)) headers_ok = false;
     request.headers.emplace_back(name, value);
   }
+  request.headers.emplace_back("Kobu", "Desktop-Client");
 
   if (parts) {
     request.body_kind = HopRequest::Body::Multipart;
@@ -175,11 +192,13 @@ AttemptOutcome send_with_client(HttpClient& client, std::string method, const st
   FetchOptions options;
   options.deadline = start + kTotalTimeout;
   options.cancel = cancel.get();
+  options.max_body = response_body_limit();
   FetchResult head = fetch_head(client, std::move(request), options);
   switch (head.kind) {
     case FetchResult::Kind::Cancelled:
       return fail(kRequestCancelled);
     case FetchResult::Kind::SendFailed:
+      if (!head.failure.empty()) return fail(kNetworkError + head.failure);
       return fail(std::string(kNetworkError) + "error sending request for url (" + head.url + ")");
     case FetchResult::Kind::RedirectFailed:
       return fail(std::string(kNetworkError) + "error following redirect for url (" + head.url + ")");
@@ -199,11 +218,16 @@ AttemptOutcome send_with_client(HttpClient& client, std::string method, const st
   auto ct = info.headers.find("content-type");
   info.content_type = ct != info.headers.end() ? ct->second : "text/plain";
 
-  if (ex->wait_done() != CURLE_OK) return fail("error decoding response body");
+  if (ex->wait_done() != CURLE_OK) {
+    std::string failure = ex->failure();
+    if (!failure.empty()) return fail(kNetworkError + failure);
+    return fail("error decoding response body");
+  }
   std::string bytes;
   ex->take_body(bytes, std::chrono::milliseconds(0));
+  ex.reset();
   info.size_bytes = bytes.size();
-  info.body = whatwg_url::detail::to_well_formed_utf8(bytes);
+  info.body = body_text(std::move(bytes));
   return AttemptOutcome{std::move(info), {}};
 }
 

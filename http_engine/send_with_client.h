@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,19 +19,25 @@ namespace kobu::http_engine {
 inline constexpr const char* kRequestCancelled = "RequestCancelled";
 inline constexpr std::chrono::seconds kTotalTimeout{20};
 
+// The largest response body a send keeps (a build setting, KOBU_RESPONSE_BODY_LIMIT_MIB);
+// a larger one ends the send with "NetworkError: response body exceeds N MiB".
+std::size_t response_body_limit();
+// Tests only: another limit, in bytes; 0 restores the built-in one.
+void set_response_body_limit_for_test(std::size_t bytes);
+
 struct AttemptOutcome {
   std::optional<HttpResponseInfo> response;
   std::string error;  // when there is no response
 };
 
 AttemptOutcome send_with_client(HttpClient& client, std::string method, const std::string& url,
-                                std::map<std::string, std::string> headers,
+                                const std::map<std::string, std::string>& headers,
                                 const std::optional<std::string>& body,
                                 const std::optional<std::vector<MultipartPartPayload>>& parts,
                                 const CancelFlag& cancel);
 // The same with `url` already parsed (`parsed` is whatwg_url::parse(url)).
 AttemptOutcome send_with_client(HttpClient& client, std::string method, const std::string& url,
-                                const whatwg_url::ParseResult& parsed, std::map<std::string, std::string> headers,
+                                const whatwg_url::ParseResult& parsed, const std::map<std::string, std::string>& headers,
                                 const std::optional<std::string>& body,
                                 const std::optional<std::vector<MultipartPartPayload>>& parts,
                                 const CancelFlag& cancel);

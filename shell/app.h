@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/command_call.h"
+#include "base/command_call.h"
 #include "shell/menu.h"
 #include "shell/operations.h"
 #include "shell/window_config.h"
@@ -107,7 +107,7 @@ struct ShellContext {
 };
 
 using SetupHook = std::function<std::optional<std::string>(App&)>;
-using CommandHandler = std::function<bool(host::CommandCall)>;
+using CommandHandler = std::function<bool(base::CommandCall)>;
 using RunEventHandler = std::function<void(App&, const RunEvent&)>;
 
 class Runtime {

@@ -183,7 +183,7 @@ std::string deliver_script(std::string_view kind, std::string_view id, std::stri
          json_string(id) + "," + json_string(json) + ");";
 }
 
-void route_message(const IncomingMessage& message, std::shared_ptr<host::Responder> responder,
+void route_message(const IncomingMessage& message, std::shared_ptr<base::Responder> responder,
                    const Routing& routing) {
   if (message.nonce != routing.nonce || routing.nonce.empty() ||
       !is_app_origin(message.page_uri, routing.dev_server)) {
@@ -200,7 +200,7 @@ void route_message(const IncomingMessage& message, std::shared_ptr<host::Respond
     run_operation(call, starts_with_origin(message.page_uri, kEmbeddedOrigin));
     return;
   }
-  host::CommandCall call;
+  base::CommandCall call;
   call.name = message.cmd;
   call.args_json = message.args_json;
   call.responder = responder;

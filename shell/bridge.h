@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/command_call.h"
+#include "base/command_call.h"
 #include "shell/app.h"
 
 namespace kobu::shell {
@@ -60,12 +60,12 @@ struct Routing {
   std::optional<std::string> dev_server;
   std::string window_label;
   CommandHandler commands;
-  std::function<std::shared_ptr<host::ChannelSink>(const std::string&)> open_channel;
+  std::function<std::shared_ptr<base::ChannelSink>(const std::string&)> open_channel;
 };
 
 // Refuses messages that do not come from the app's top frame; sends "plugin.operation"
 // names through run_operation and every other name to the command handler.
-void route_message(const IncomingMessage& message, std::shared_ptr<host::Responder> responder,
+void route_message(const IncomingMessage& message, std::shared_ptr<base::Responder> responder,
                    const Routing& routing);
 
 // The text a refused foreign message is answered with.

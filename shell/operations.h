@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "host/command_call.h"
+#include "base/command_call.h"
 
 namespace kobu::shell {
 
@@ -16,8 +16,8 @@ struct OperationCall {
   std::string name;       // e.g. "fs.read_text_file"
   std::string args_json;  // the argument object
   std::string window_label;  // "main"
-  std::shared_ptr<host::Responder> responder;
-  std::function<std::shared_ptr<host::ChannelSink>(const std::string& reference)> open_channel;
+  std::shared_ptr<base::Responder> responder;
+  std::function<std::shared_ptr<base::ChannelSink>(const std::string& reference)> open_channel;
 };
 
 // Runs on the main thread; may answer later from any thread through the responder.

@@ -6,15 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "host/command_call.h"
-#include "host/command_outcome.h"
+#include "base/command_call.h"
+#include "base/command_outcome.h"
 
 namespace kobu::updates {
 
 struct DownloadReleaseArgs {
   std::string url;
   std::string dest_path;
-  std::shared_ptr<host::ChannelSink> on_progress;  // DownloadProgress messages
+  std::shared_ptr<base::ChannelSink> on_progress;  // DownloadProgress messages
 };
 
 // Blocking; runs on a task-runtime worker. Answers the number of bytes written.

@@ -11,7 +11,7 @@ namespace kobu::shell::gtk {
 namespace {
 
 // Answers one bridge message; the reply goes back on the main thread.
-class ScriptReply : public host::Responder {
+class ScriptReply : public base::Responder {
  public:
   ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, std::string cmd)
       : reply_(webkit_script_message_reply_ref(reply)),
@@ -44,7 +44,7 @@ class ScriptReply : public host::Responder {
 };
 
 // A channel the page created; messages reach it in order, and never a later page.
-class PageChannel : public host::ChannelSink {
+class PageChannel : public base::ChannelSink {
  public:
   PageChannel(std::shared_ptr<PageState> page, std::uint64_t generation, std::uint64_t id)
       : page_(std::move(page)), generation_(generation), id_(id) {}
@@ -302,7 +302,7 @@ gboolean GtkWebWindow::on_message(WebKitUserContentManager*, JSCValue* value,
   std::shared_ptr<PageState> page = w->page_;
   const std::uint64_t generation = page->generation;
   routing.open_channel = [page, generation](const std::string& reference)
-      -> std::shared_ptr<host::ChannelSink> {
+      -> std::shared_ptr<base::ChannelSink> {
     auto id = parse_channel_ref(reference);
     if (!id) return nullptr;
     return std::make_shared<PageChannel>(page, generation, *id);

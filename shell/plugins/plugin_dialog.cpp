@@ -25,7 +25,7 @@ void decode(const typed_json::Value& v, Filter& f) {
 }
 
 struct Pending {
-  std::shared_ptr<host::Responder> responder;
+  std::shared_ptr<base::Responder> responder;
   bool multiple = false;
   bool directory = false;
   bool save = false;
@@ -146,10 +146,10 @@ void message_dialog(shell::App& app, const shell::OperationCall& call) {
                                              message.c_str());
   gtk_dialog_add_button(GTK_DIALOG(dialog), ok_label ? ok_label->c_str() : "_OK", GTK_RESPONSE_OK);
   if (title) gtk_window_set_title(GTK_WINDOW(dialog), title->c_str());
-  auto* responder = new std::shared_ptr<host::Responder>(call.responder);
+  auto* responder = new std::shared_ptr<base::Responder>(call.responder);
   g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer data) {
-                     std::unique_ptr<std::shared_ptr<host::Responder>> r(
-                         static_cast<std::shared_ptr<host::Responder>*>(data));
+                     std::unique_ptr<std::shared_ptr<base::Responder>> r(
+                         static_cast<std::shared_ptr<base::Responder>*>(data));
                      gtk_widget_destroy(GTK_WIDGET(d));
                      (*r)->resolve(response == GTK_RESPONSE_OK ? "true" : "false");
                    }),

@@ -56,7 +56,7 @@ void download(const std::shared_ptr<UpdaterState>& state, const shell::Operation
   OpArgs args(call);
   std::optional<std::string> on_event;
   if (!args.get("onEvent", on_event)) return;
-  std::shared_ptr<host::ChannelSink> channel;
+  std::shared_ptr<base::ChannelSink> channel;
   if (on_event) {
     channel = call.open_channel ? call.open_channel(*on_event) : nullptr;
     if (!channel) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "host/command_outcome.h"
+#include "base/command_outcome.h"
 
 namespace kobu::request_log {
 

@@ -5,19 +5,19 @@
 
 #include <string_view>
 
-#include "host/data_paths.h"
+#include "base/data_paths.h"
 #include "src/typed_json/compact_writer.h"
 
 namespace kobu::request_log {
 
 void append_request_log(RequestLogEntry entry) {
-  const std::filesystem::path* path = host::log_path();
+  const std::filesystem::path* path = base::log_path();
   if (path == nullptr) return;
   append_request_log_at(*path, entry);
 }
 
 void append_request_log_at(const std::filesystem::path& path, const RequestLogEntry& entry) {
-  host::create_private_parents(path);
+  base::create_private_parents(path);
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > MAX_REQUEST_LOG_BYTES) {
     ::unlink(path.c_str());
@@ -29,13 +29,13 @@ void append_request_log_at(const std::filesystem::path& path, const RequestLogEn
     return;
   }
   line += '\n';
-  (void)host::append_private_file(path, line);
+  (void)base::append_private_file(path, line);
 }
 
 std::vector<RequestLogEntry> read_request_logs(const std::filesystem::path* path, std::uint64_t count) {
   std::vector<RequestLogEntry> entries;
   if (path == nullptr || count == 0) return entries;
-  const auto text = host::read_private_file(*path);
+  const auto text = base::read_private_file(*path);
   if (!text || !typed_json::is_valid_utf8(*text)) return entries;
   std::vector<std::string_view> lines;
   std::string_view rest(*text);

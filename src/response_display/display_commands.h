@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/command_outcome.h"
+#include "base/command_outcome.h"
 #include "src/response_display/display_records.h"
 
 namespace kobu::response_display {

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "host/data_paths.h"
+#include "base/data_paths.h"
 
 namespace kobu::response_display {
 
@@ -18,7 +18,7 @@ std::string today_key() {
 DisplayStore fresh_store() { return DisplayStore{today_key(), {}, {}}; }
 
 DisplayStore read_store(const std::filesystem::path& path) {
-  const auto text = host::read_private_file(path);
+  const auto text = base::read_private_file(path);
   if (!text || !typed_json::is_valid_utf8(*text)) return fresh_store();
   DisplayStore store;
   try {
@@ -31,8 +31,8 @@ DisplayStore read_store(const std::filesystem::path& path) {
 }
 
 void write_store(const std::filesystem::path& path, const DisplayStore& store) {
-  host::create_private_parents(path);
-  (void)host::replace_private_file(path, compact(to_json(store)));
+  base::create_private_parents(path);
+  (void)base::replace_private_file(path, compact(to_json(store)));
 }
 
 }  // namespace kobu::response_display

@@ -10,12 +10,12 @@
 #include <mutex>
 #include <string>
 
-#include "host/data_paths.h"
+#include "base/data_paths.h"
 #include "host/dispatcher.h"
 
 namespace {
 
-class PrintingResponder final : public kobu::host::Responder {
+class PrintingResponder final : public kobu::base::Responder {
  public:
   void resolve(std::string json_value) override { finish(true, std::move(json_value)); }
   void reject(std::string message) override { finish(false, std::move(message)); }
@@ -46,7 +46,7 @@ class PrintingResponder final : public kobu::host::Responder {
   std::string text_;
 };
 
-class PrintingChannel final : public kobu::host::ChannelSink {
+class PrintingChannel final : public kobu::base::ChannelSink {
  public:
   explicit PrintingChannel(std::string reference) : reference_(std::move(reference)) {}
   void send(std::string json_message) override {
@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--data-dir" && i + 1 < argc) {
       const std::filesystem::path dir = argv[++i];
-      kobu::host::set_log_path(dir / kobu::host::kLogFileName);
-      kobu::host::set_store_path(dir / kobu::host::kStoreFileName);
+      kobu::base::set_log_path(dir / kobu::base::kLogFileName);
+      kobu::base::set_store_path(dir / kobu::base::kStoreFileName);
     } else if (arg == "--bytes") {
       bytes = true;
     } else if (!have_name) {
@@ -90,11 +90,11 @@ int main(int argc, char** argv) {
   }
 
   auto responder = std::make_shared<PrintingResponder>();
-  kobu::host::CommandCall call;
+  kobu::base::CommandCall call;
   call.name = name;
   if (!bytes) call.args_json = args;
   call.responder = responder;
-  call.open_channel = [](const std::string& reference) -> std::shared_ptr<kobu::host::ChannelSink> {
+  call.open_channel = [](const std::string& reference) -> std::shared_ptr<kobu::base::ChannelSink> {
     if (reference.rfind("__CHANNEL__:", 0) != 0) return nullptr;
     return std::make_shared<PrintingChannel>(reference);
   };

@@ -20,6 +20,8 @@
 //   /to?location&code          one redirect to location
 //   /download?size[&nolength]  size bytes of a fixed pattern
 //   /ip?body&status&ct         an IP-echo stand-in answering body
+//   /endless                   200 with a chunked body that never ends
+//   /long?announce             a head announcing Content-Length announce, then nothing
 //   /__count?path              how many requests the path has seen (path __connections:
 //                              how many connections were opened)
 //   /json?bytes                200, a JSON array of records about that many bytes long
@@ -198,6 +200,17 @@ function handle(sock, req) {
       const body = q("hex") ? Buffer.from(q("hex"), "hex") : q("body", "203.0.113.7");
       return respond(sock, Number(q("status", "200")), "X", h, body);
     }
+    case "/endless": {
+      sock.write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+      const chunk = Buffer.concat([Buffer.from("10000\r\n"), Buffer.alloc(0x10000, 0x61), Buffer.from("\r\n")]);
+      const pump = () => {
+        while (!sock.destroyed && sock.write(chunk)) {}
+        if (!sock.destroyed) sock.once("drain", pump);
+      };
+      return pump();
+    }
+    case "/long":
+      return void sock.write(`HTTP/1.1 200 OK\r\nContent-Length: ${q("announce", "1")}\r\n\r\n`);
     case "/__count":
       return respond(sock, 200, "OK", [], String(counts.get(q("path", "/")) || 0));
     default:

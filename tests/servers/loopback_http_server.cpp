@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 namespace kobu::testing {
@@ -72,8 +74,40 @@ void LoopbackHttpServer::run() {
   for (const auto& [fd, buffer] : connections) ::close(fd);
 }
 
+namespace {
+
+bool buffer_starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool write_all(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// An array of small records with some escapes and non-ASCII text, about `mib` MiB long.
+std::string json_answer(long mib) {
+  const size_t size = static_cast<size_t>(mib) * 1024 * 1024;
+  std::string body = "[";
+  for (long i = 0; body.size() + 128 < size; ++i) {
+    if (i) body += ',';
+    body += "{\"id\":" + std::to_string(i) + ",\"name\":\"caf\xC3\xA9 \\\"" + std::to_string(i % 97) +
+            "\\\"\",\"tags\":[\"a\",\"b\"],\"ok\":true}";
+  }
+  body += ']';
+  return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\n\r\n" + body;
+}
+
+}  // namespace
+
 bool LoopbackHttpServer::serve(int fd, std::string& buffer) {
   static const char kAnswer[] = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nok";
+  static const char kIp[] = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 11\r\n\r\n203.0.113.7";
   char chunk[8192];
   ssize_t n = ::read(fd, chunk, sizeof chunk);
   if (n <= 0) return false;
@@ -81,6 +115,8 @@ bool LoopbackHttpServer::serve(int fd, std::string& buffer) {
   size_t end;
   while ((end = buffer.find("\r\n\r\n")) != std::string::npos) {
     bool hold = buffer.compare(0, 10, "GET /hold ") == 0;
+    size_t space = buffer.find(' ');
+    std::string buffer_target = buffer.substr(space + 1, buffer.find(' ', space + 1) - space - 1);
     buffer.erase(0, end + 4);
     if (hold) {
       {
@@ -90,7 +126,16 @@ bool LoopbackHttpServer::serve(int fd, std::string& buffer) {
       held_.notify_all();
       continue;  // never answered; the client gives up and closes
     }
-    if (::write(fd, kAnswer, sizeof kAnswer - 1) < 0) return false;
+    if (buffer_starts(buffer_target, "/ip")) {
+      if (!write_all(fd, kIp, sizeof kIp - 1)) return false;
+    } else if (buffer_starts(buffer_target, "/json?mib=")) {
+      long mib = std::atol(buffer_target.c_str() + 10);
+      auto it = json_answers_.find(mib);
+      if (it == json_answers_.end()) it = json_answers_.emplace(mib, json_answer(mib)).first;
+      if (!write_all(fd, it->second.data(), it->second.size())) return false;
+    } else if (!write_all(fd, kAnswer, sizeof kAnswer - 1)) {
+      return false;
+    }
   }
   return true;
 }

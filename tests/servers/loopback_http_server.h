@@ -1,6 +1,8 @@
 // A small keep-alive HTTP/1.1 server on 127.0.0.1 for the benchmark: "/hold" never
-// answers (a head that does not come), every other path answers a short 200. One thread
-// serves every connection, so clients compared against each other meet the same server.
+// answers (a head that does not come), "/ip" answers a public address as an address echo
+// would, "/json?mib=N" a JSON body of N MiB with its length, every other path a short 200.
+// One thread serves every connection, so clients compared against each other meet the
+// same server.
 #pragma once
 
 #include <atomic>
@@ -28,6 +30,7 @@ class LoopbackHttpServer {
   int listener_ = -1;
   int wake_[2] = {-1, -1};
   int port_ = 0;
+  std::map<long, std::string> json_answers_;  // by size in MiB, made on first use
   std::thread loop_;
   std::mutex mutex_;
   std::condition_variable held_;

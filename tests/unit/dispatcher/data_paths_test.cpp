@@ -8,11 +8,11 @@
 #include <fstream>
 #include <future>
 
-#include "host/data_paths.h"
+#include "base/data_paths.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
-using namespace kobu::host;
+using namespace kobu::base;
 using kobu::test_support::make_temp_dir;
 using kobu::test_support::read_file;
 

@@ -15,6 +15,7 @@
 namespace fs = std::filesystem;
 using namespace kobu;
 using namespace kobu::host;
+using namespace kobu::base;
 
 namespace {
 

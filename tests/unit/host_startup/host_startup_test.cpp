@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/data_paths.h"
+#include "base/data_paths.h"
 #include "host/handle_run_event.h"
 #include "host/run.h"
 #include "host/setup_app.h"
@@ -77,10 +77,10 @@ TEST(SetupApp, FixesThePathsOnceInstallsTheMenuAndTheMinimumSize) {
   // Each path resolves the directory on its own: here the second resolution fails.
   app.data_dirs = {"/data/com.kobu.desktop", std::nullopt};
   EXPECT_EQ(setup_app(app), std::nullopt);
-  ASSERT_TRUE(log_path() && store_path());
+  ASSERT_TRUE(base::log_path() && base::store_path());
   EXPECT_EQ(app.resolutions, 2u);
-  EXPECT_EQ(*log_path(), "/data/com.kobu.desktop/request_logs.jsonl");
-  EXPECT_EQ(*store_path(),
+  EXPECT_EQ(*base::log_path(), "/data/com.kobu.desktop/request_logs.jsonl");
+  EXPECT_EQ(*base::store_path(),
             std::filesystem::temp_directory_path() / "kobu-response_display.json");
 
   ASSERT_EQ(app.menus.size(), 1u);
@@ -99,8 +99,8 @@ TEST(SetupApp, FixesThePathsOnceInstallsTheMenuAndTheMinimumSize) {
   FakeApp later;
   later.data_dirs = {"/elsewhere"};
   EXPECT_EQ(setup_app(later), std::nullopt);
-  EXPECT_EQ(*log_path(), "/data/com.kobu.desktop/request_logs.jsonl");
-  EXPECT_EQ(*store_path(),
+  EXPECT_EQ(*base::log_path(), "/data/com.kobu.desktop/request_logs.jsonl");
+  EXPECT_EQ(*base::store_path(),
             std::filesystem::temp_directory_path() / "kobu-response_display.json");
 }
 
@@ -123,11 +123,11 @@ TEST(DataFilePath, FallsBackToTheTemporaryDirectory) {
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const std::filesystem::path tmp = pattern;
   ::setenv("TMPDIR", pattern.c_str(), 1);
-  EXPECT_EQ(data_file_path(std::nullopt, kLogFileName, kLogFallbackName),
+  EXPECT_EQ(data_file_path(std::nullopt, base::kLogFileName, base::kLogFallbackName),
             tmp / "kobu-request_logs.jsonl");
-  EXPECT_EQ(data_file_path(std::nullopt, kStoreFileName, kStoreFallbackName),
+  EXPECT_EQ(data_file_path(std::nullopt, base::kStoreFileName, base::kStoreFallbackName),
             tmp / "kobu-response_display.json");
-  EXPECT_EQ(data_file_path(std::filesystem::path("/d"), kStoreFileName, kStoreFallbackName),
+  EXPECT_EQ(data_file_path(std::filesystem::path("/d"), base::kStoreFileName, base::kStoreFallbackName),
             "/d/response_display.json");
   ::unsetenv("TMPDIR");
   std::filesystem::remove(tmp);

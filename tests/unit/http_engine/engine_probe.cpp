@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/data_paths.h"
+#include "base/data_paths.h"
 #include "http_engine/send_args.h"
 #include "src/request_log/public_address.h"
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     if (flag == "--echo-url") {
       kobu::request_log::set_egress_ip_echo_url(argv[i + 1]);
     } else if (flag == "--log") {
-      kobu::host::set_log_path(argv[i + 1]);
+      kobu::base::set_log_path(argv[i + 1]);
     } else {
       break;
     }

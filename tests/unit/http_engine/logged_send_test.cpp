@@ -5,7 +5,7 @@
 #include <future>
 #include <thread>
 
-#include "host/data_paths.h"
+#include "base/data_paths.h"
 #include "http_engine/shared_clients.h"
 #include "src/request_log/public_address.h"
 #include "tests/unit/http_engine/send_support.h"
@@ -21,7 +21,7 @@ class LoggedSend : public ::testing::Test {
     if (!in_sandbox()) return;
     origin_ = new NodeServer("http_test_server.mjs");
     log_ = work_dir() + "/request_logs.jsonl";
-    host::set_log_path(log_);
+    base::set_log_path(log_);
     request_log::set_egress_ip_echo_url(origin_->url("echo.kobu.test") + "/ip");
   }
   static void TearDownTestSuite() {

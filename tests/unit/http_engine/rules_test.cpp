@@ -3,14 +3,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "http_engine/body_text.h"
 #include "http_engine/cancel_registry.h"
 #include "http_engine/fetch.h"
+#include "http_engine/json_text.h"
 #include "http_engine/proxy_url.h"
 #include "http_engine/reason_phrase.h"
 #include "http_engine/response_info.h"
 #include "http_engine/send_with_client.h"
 #include "http_engine/system_proxy.h"
 #include "http_engine/white_space.h"
+#include "src/typed_json/compact_writer.h"
 #include "src/whatwg_url/utf8.h"
 
 namespace kobu::http_engine {
@@ -47,8 +50,15 @@ TEST(Utf8Lossy, ReplacesMaximalIllFormedSubparts) {
            {"\xE0\x80\x80", R + R + R},      // overlong: the second byte is out of range
            {"\x80\xBF", R + R},               // lone continuation bytes
            {"x\xC3\xA9\xF4\x8F\xBF\xBFy", "x\xC3\xA9\xF4\x8F\xBF\xBFy"},
+           // Past the eight-byte ASCII steps of the body check.
+           {"abcdefgh\xFFijklmnop", "abcdefgh" + R + "ijklmnop"},
+           {"abcdefghijklmno\xE2\x82", "abcdefghijklmno" + R},
+           {"abcdefghijklmnopq\xC3\xA9", "abcdefghijklmnopq\xC3\xA9"},
        }) {
     EXPECT_EQ(to_well_formed_utf8(c.in), c.out) << c.in;
+    // The body path checks in place and repairs only what needs it, with the same result.
+    EXPECT_EQ(is_well_formed_utf8(c.in), c.in == c.out) << c.in;
+    EXPECT_EQ(body_text(c.in), c.out) << c.in;
     std::string reencoded;
     for (char32_t cp : decode_utf8(c.in)) append_utf8(reencoded, cp);
     EXPECT_EQ(reencoded, c.out) << "decoder and re-encoder agree: " << c.in;
@@ -86,6 +96,36 @@ TEST(ResponseRecord, ExactEscapesAndWholeTime) {
             "\"contentType\":\"application/json; charset=utf-8\",\"status\":404,\"statusText\":\"Not Found\","
             "\"timeMs\":35,\"sizeBytes\":18446744073709551615,"
             "\"headers\":{\"content-type\":\"application/json; charset=utf-8\",\"x-b\":\"a\\tb \\\"c\\\"\"}}");
+
+  // A body of escapes is written into one buffer sized for it, not grown on the way.
+  info.body = std::string(100000, '\n') + std::string(100000, '\x01');
+  std::string text = to_json(info);
+  EXPECT_EQ(text.size(), 100000 * 2 + 100000 * 6 + to_json(HttpResponseInfo{"", info.content_type, 404, "Not Found",
+                                                                                35.0, info.size_bytes, info.headers})
+                                                       .size());
+  EXPECT_LE(text.capacity(), text.size() + 200);
+}
+
+// The record's string writer skips clean runs eight bytes at a time; every escape, at any
+// place in a run, comes out as the compact writer writes it.
+TEST(ResponseRecord, StringWriterAgreesWithTheCompactWriter) {
+  std::vector<std::string> texts = {"", "a", "abcdefgh", "caf\xC3\xA9 and more than eight"};
+  for (char special : std::string("\"\\\b\f\n\r\t\x01\x1f\x7f/", 12)) {
+    for (std::size_t at : {0u, 3u, 7u, 8u, 15u, 16u}) {
+      std::string t(17, 'x');
+      t[at] = special;
+      texts.push_back(t);
+    }
+  }
+  texts.push_back(std::string("\0\0\0\0\0\0\0\0\0", 9));
+  for (const std::string& t : texts) {
+    std::string expected;
+    typed_json::append_json_string(expected, t);
+    std::string got(json_text_size(t) + kJsonTextSlack, '\0');
+    got.resize(static_cast<std::size_t>(write_json_text(got.data(), t) - got.data()));
+    EXPECT_EQ(got, expected) << t;
+    EXPECT_EQ(json_text_size(t), expected.size()) << t;
+  }
 }
 
 TEST(RequestRules, MethodMapping) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -34,7 +35,8 @@ struct Sent {
 
 inline http_engine::SendHttpRequestArgs get_args(const std::string& url) {
   http_engine::SendHttpRequestArgs a;
-  static int next = 0;
+  // Tests send from many threads at once.
+  static std::atomic<int> next{0};
   a.request_id = "test-" + std::to_string(++next);
   a.method = "GET";
   a.url = url;

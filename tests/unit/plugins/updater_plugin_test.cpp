@@ -20,7 +20,7 @@ using kobu::test_support::read_file;
 
 namespace {
 
-class Answer : public host::Responder {
+class Answer : public base::Responder {
  public:
   void resolve(std::string json) override { set(true, std::move(json)); }
   void reject(std::string message) override { set(false, std::move(message)); }
@@ -44,7 +44,7 @@ class Answer : public host::Responder {
   std::string text_;
 };
 
-class Messages : public host::ChannelSink {
+class Messages : public base::ChannelSink {
  public:
   void send(std::string json) override {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -78,7 +78,7 @@ std::pair<bool, std::string> call(const std::string& op, const std::string& args
   c.args_json = args;
   c.window_label = "main";
   c.responder = answer;
-  c.open_channel = [channel](const std::string& ref) -> std::shared_ptr<host::ChannelSink> {
+  c.open_channel = [channel](const std::string& ref) -> std::shared_ptr<base::ChannelSink> {
     return ref == "__CHANNEL__:7" ? channel : nullptr;
   };
   shell::run_operation(c, true);

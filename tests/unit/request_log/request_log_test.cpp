@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/data_paths.h"
+#include "base/data_paths.h"
 #include "src/request_log/log_commands.h"
 #include "src/request_log/log_entry.h"
 #include "src/request_log/log_file.h"
@@ -114,7 +114,7 @@ TEST_F(RequestLogTest, AppendWritesOneCompactLinePerEntry) {
 }
 
 TEST_F(RequestLogTest, UnsetPathWritesAndReadsNothing) {
-  ASSERT_EQ(kobu::host::log_path(), nullptr);
+  ASSERT_EQ(kobu::base::log_path(), nullptr);
   append_request_log(sample_entry());
   EXPECT_TRUE(read_request_logs(nullptr, 10).empty());
   EXPECT_EQ(get_request_logs(nullptr, std::nullopt).text, "[]");

@@ -113,7 +113,7 @@ class Routing_ : public testing::Test {
   void SetUp() override {
     routing.nonce = "n0nce";
     routing.window_label = "main";
-    routing.commands = [this](host::CommandCall call) {
+    routing.commands = [this](base::CommandCall call) {
       calls.push_back({call.name, call.args_json});
       if (call.name != "known_cmd") return false;
       call.responder->resolve("[]");

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "host/command_call.h"
+#include "base/command_call.h"
 
 namespace kobu::shell::testing_support {
 
-struct FakeResponder : host::Responder {
+struct FakeResponder : base::Responder {
   std::optional<std::string> value, error;
   int answers = 0;
   void resolve(std::string json) override {

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class Messages : public host::ChannelSink {
+class Messages : public base::ChannelSink {
  public:
   void send(std::string m) override {
     std::lock_guard<std::mutex> lock(mutex_);

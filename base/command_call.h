@@ -1,6 +1,6 @@
 // The boundary between the web-view shell layer and the application's commands.
 // The shell turns each bridge message that is not one of its own operations into a
-// CommandCall and hands it to dispatch_command (host/dispatcher.h).
+// CommandCall and hands it to the application's command dispatcher.
 #pragma once
 
 #include <functional>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace kobu::host {
+namespace kobu::base {
 
 // Answers one call exactly once. Safe to use from any thread: the shell delivers the
 // answer to the page on its main thread.
@@ -39,4 +39,4 @@ struct CommandCall {
   std::function<std::shared_ptr<ChannelSink>(const std::string& reference)> open_channel;
 };
 
-}  // namespace kobu::host
+}  // namespace kobu::base

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace kobu::host {
+namespace kobu::base {
 
 inline constexpr const char* kLogFileName = "request_logs.jsonl";
 inline constexpr const char* kLogFallbackName = "kobu-request_logs.jsonl";
@@ -42,4 +42,4 @@ bool replace_private_file(const std::filesystem::path& file, std::string_view co
 // symbolic link or a file of another user. false on failure.
 bool append_private_file(const std::filesystem::path& file, std::string_view bytes);
 
-}  // namespace kobu::host
+}  // namespace kobu::base

@@ -1,4 +1,4 @@
-#include "host/data_paths.h"
+#include "base/data_paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <vector>
 
-namespace kobu::host {
+namespace kobu::base {
 namespace {
 
 std::atomic<const std::filesystem::path*> g_log_path{nullptr};
@@ -110,4 +110,4 @@ bool append_private_file(const std::filesystem::path& file, std::string_view byt
   return ok;
 }
 
-}  // namespace kobu::host
+}  // namespace kobu::base
