@@ -60,8 +60,8 @@ void activate(GtkMenuItem*, gpointer data) {
     case MenuItemKind::About: {
       const ShellContext& context = action->shell->context();
       gtk_show_about_dialog(GTK_WINDOW(action->window->native_window()), "program-name",
-                            context.app_name.c_str(), "version", context.version.c_str(),
-                            nullptr);
+                            context.display_name.c_str(), "version", context.version.c_str(),
+                            "logo", action->shell->about_logo(), nullptr);
       return;
     }
     case MenuItemKind::Quit:

@@ -11,8 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/acceleration.h"
 #include "shell/bridge.h"
 #include "shell/data_dir.h"
+#include "shell/gtk/appearance.h"
 #include "shell/gtk/main_thread.h"
 #include "shell/plugins/op_args.h"
 #include "src/typed_json/to_nlohmann.h"
@@ -85,6 +87,11 @@ GtkShell::GtkShell(Builder builder, ShellContext context, bool automation)
   // the running image's link names the deleted old file.
   std::error_code ec;
   executable_ = std::filesystem::read_symlink("/proc/self/exe", ec);
+  acceleration_ = choose_acceleration(acceleration_inputs()) == Acceleration::Always
+                      ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                      : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+  about_logo_ = install_window_icons(context_);
+  follow_color_scheme();
   web_context_ = webkit_web_context_new();
   webkit_web_context_register_uri_scheme(web_context_, std::string(kEmbeddedScheme).c_str(),
                                          serve_embedded, this, nullptr);
@@ -108,6 +115,7 @@ GtkShell::GtkShell(Builder builder, ShellContext context, bool automation)
 GtkShell::~GtkShell() {
   windows_.clear();
   if (web_context_) g_object_unref(web_context_);
+  if (about_logo_) g_object_unref(about_logo_);
 }
 
 void GtkShell::init_plugins() {
@@ -284,8 +292,7 @@ BuildResult build(Builder builder, ShellContext context) {
     if (std::strcmp(builder.argv()[i], "--automation") == 0) automation = true;
   }
 #endif
-  g_set_prgname(context.app_name.c_str());
-  g_set_application_name(context.app_name.c_str());
+  gtk::set_display_name(context);
   auto shell = std::make_unique<gtk::GtkShell>(std::move(builder), std::move(context), automation);
   try {
     shell->init_plugins();
