@@ -282,6 +282,8 @@ BuildResult build(Builder builder, ShellContext context) {
   BuildResult result;
   int argc = builder.argc();
   char** argv = builder.argv();
+  // Before the display opens: its first window already carries the class.
+  gtk::set_display_name(context);
   if (!gtk_init_check(&argc, &argv)) {
     result.error = "cannot open a display";
     return result;
@@ -292,7 +294,6 @@ BuildResult build(Builder builder, ShellContext context) {
     if (std::strcmp(builder.argv()[i], "--automation") == 0) automation = true;
   }
 #endif
-  gtk::set_display_name(context);
   auto shell = std::make_unique<gtk::GtkShell>(std::move(builder), std::move(context), automation);
   try {
     shell->init_plugins();
