@@ -91,7 +91,6 @@ GtkShell::GtkShell(Builder builder, ShellContext context, bool automation)
                       ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
                       : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
   about_logo_ = install_window_icons(context_);
-  follow_color_scheme();
   web_context_ = webkit_web_context_new();
   webkit_web_context_register_uri_scheme(web_context_, std::string(kEmbeddedScheme).c_str(),
                                          serve_embedded, this, nullptr);
@@ -237,6 +236,9 @@ void GtkShell::on_ready() {
     for (auto& callback : window_callbacks_) callback(*created);
     created->load();
   }
+  // Reading the preference loads GIO's settings modules: done while the web process
+  // starts, and still before the window's first frame.
+  follow_color_scheme();
   if (const SetupHook& hook = builder_.setup_hook()) {
     if (auto error = hook(*this)) {
       std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
