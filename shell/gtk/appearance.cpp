@@ -1,6 +1,7 @@
 #include "shell/gtk/appearance.h"
 
 #include <cstring>
+#include <thread>
 
 namespace kobu::shell::gtk {
 
@@ -38,7 +39,28 @@ void apply_color_scheme(GSettings* settings) {
   gchar* scheme = g_settings_get_string(settings, "color-scheme");
   const gboolean dark = scheme && std::strcmp(scheme, "prefer-dark") == 0;
   g_free(scheme);
-  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark, nullptr);
+  GtkSettings* gtk = gtk_settings_get_default();
+  gboolean current = FALSE;
+  g_object_get(gtk, "gtk-application-prefer-dark-theme", &current, nullptr);
+  // Each change reloads the whole theme.
+  if (current != dark) g_object_set(gtk, "gtk-application-prefer-dark-theme", dark, nullptr);
+}
+
+const char* const kInterfaceSchema = "org.gnome.desktop.interface";
+
+bool has_color_scheme() {
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  GSettingsSchema* schema =
+      source ? g_settings_schema_source_lookup(source, kInterfaceSchema, TRUE) : nullptr;
+  if (!schema) return false;
+  const bool has_key = g_settings_schema_has_key(schema, "color-scheme");
+  g_settings_schema_unref(schema);
+  return has_key;
+}
+
+std::thread& preparation() {
+  static std::thread thread;
+  return thread;
 }
 
 }  // namespace
@@ -73,17 +95,19 @@ GdkPixbuf* install_window_icons(const ShellContext& context) {
   return about;
 }
 
+void prepare_color_scheme() {
+  if (preparation().joinable()) return;
+  preparation() = std::thread([] {
+    // The default backend, once made, stays for the process.
+    if (has_color_scheme()) g_object_unref(g_settings_new(kInterfaceSchema));
+  });
+}
+
 void follow_color_scheme() {
-  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-  GSettingsSchema* schema =
-      source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE)
-             : nullptr;
-  if (!schema) return;
-  const bool has_key = g_settings_schema_has_key(schema, "color-scheme");
-  g_settings_schema_unref(schema);
-  if (!has_key) return;
+  if (preparation().joinable()) preparation().join();
+  if (!has_color_scheme()) return;
   // Lives as long as the process: it keeps the preference followed.
-  GSettings* settings = g_settings_new("org.gnome.desktop.interface");
+  GSettings* settings = g_settings_new(kInterfaceSchema);
   apply_color_scheme(settings);
   g_signal_connect(settings, "changed::color-scheme",
                    G_CALLBACK(+[](GSettings* s, gchar*, gpointer) { apply_color_scheme(s); }),

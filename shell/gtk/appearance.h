@@ -16,7 +16,11 @@ void set_display_name(const ShellContext& context);
 // null.
 GdkPixbuf* install_window_icons(const ShellContext& context);
 
-// Dark widgets while the system prefers a dark look, from now on.
+// Starts loading the settings backend on a thread of its own (it loads GIO's modules,
+// which takes a while); follow_color_scheme() waits for it.
+void prepare_color_scheme();
+
+// Dark widgets while the system prefers a dark look, from now on. Main thread.
 void follow_color_scheme();
 
 }  // namespace kobu::shell::gtk

@@ -236,8 +236,7 @@ void GtkShell::on_ready() {
     for (auto& callback : window_callbacks_) callback(*created);
     created->load();
   }
-  // Reading the preference loads GIO's settings modules: done while the web process
-  // starts, and still before the window's first frame.
+  // Before the window's first frame, so that its widgets are drawn in the right look.
   follow_color_scheme();
   if (const SetupHook& hook = builder_.setup_hook()) {
     if (auto error = hook(*this)) {
@@ -284,6 +283,7 @@ BuildResult build(Builder builder, ShellContext context) {
   BuildResult result;
   int argc = builder.argc();
   char** argv = builder.argv();
+  gtk::prepare_color_scheme();
   // Before the display opens: its first window already carries the class.
   gtk::set_display_name(context);
   if (!gtk_init_check(&argc, &argv)) {
