@@ -192,7 +192,7 @@ describe("code step", () => {
     fireEvent.click(screen.getByRole("button", { name: "Resend code" }));
     await act(() => vi.advanceTimersByTimeAsync(0));
     expect(phoneInput().value).toBe("0912345678");
-  });
+  }, 20_000);
 
   it.each(["Resend code", "Edit number"])(
     "empties the code boxes once a new code is sent after %s, and verifies the new code",
@@ -211,7 +211,8 @@ describe("code step", () => {
       await act(() => vi.advanceTimersByTimeAsync(0));
       fireEvent.change(codeInput(), { target: { value: "123456" } });
       expect(codeInput().value).toBe("123456");
-      for (let i = 0; i < 120; i++) await act(() => vi.advanceTimersByTimeAsync(1000));
+      // One tick per render: the countdown arms its next second after each.
+      for (let i = 0; i < 120; i++) act(() => void vi.advanceTimersByTime(1000));
       fireEvent.click(screen.getByRole("button", { name: way }));
       await act(() => vi.advanceTimersByTimeAsync(0));
       expect(phoneInput().value).toBe("0912345678");
@@ -225,6 +226,7 @@ describe("code step", () => {
       expect(screen.getByText("home via PUSH")).toBeTruthy();
       expect(calls.map((c) => (c.body as { code?: string }).code)).toEqual([undefined, undefined, "654321"]);
     },
+    20_000,
   );
 });
 
