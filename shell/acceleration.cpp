@@ -25,6 +25,7 @@ bool truthy(std::string_view value) {
 Acceleration choose_acceleration(const AccelerationInputs& inputs) {
   if (inputs.override_value == "always") return Acceleration::Always;
   if (inputs.override_value == "never") return Acceleration::Never;
+  if (inputs.automation) return Acceleration::Always;
   if (inputs.always_software && truthy(*inputs.always_software)) return Acceleration::Never;
   return inputs.has_render_node ? Acceleration::Always : Acceleration::Never;
 }

@@ -18,6 +18,9 @@ struct AccelerationInputs {
   // $LIBGL_ALWAYS_SOFTWARE: Mesa told to render in software.
   std::optional<std::string_view> always_software;
   bool has_render_node = false;
+  // Driven by WebDriver (test builds): its screenshots wait for the next frame, which a
+  // page painted without compositing only makes once something on it changes.
+  bool automation = false;
 };
 
 Acceleration choose_acceleration(const AccelerationInputs& inputs);

@@ -87,7 +87,9 @@ GtkShell::GtkShell(Builder builder, ShellContext context, bool automation)
   // the running image's link names the deleted old file.
   std::error_code ec;
   executable_ = std::filesystem::read_symlink("/proc/self/exe", ec);
-  acceleration_ = choose_acceleration(acceleration_inputs()) == Acceleration::Always
+  AccelerationInputs acceleration = acceleration_inputs();
+  acceleration.automation = automation_;
+  acceleration_ = choose_acceleration(acceleration) == Acceleration::Always
                       ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
                       : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
   about_logo_ = install_window_icons(context_);

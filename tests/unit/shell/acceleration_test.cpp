@@ -19,6 +19,7 @@ TEST(Acceleration, SoftwareOnlyRendersWithoutGlUnlessOverridden) {
     std::optional<std::string_view> always_software;
     bool render_node;
     A want;
+    bool automation = false;
   };
   const Case cases[] = {
       {std::nullopt, std::nullopt, true, A::Always},
@@ -33,12 +34,15 @@ TEST(Acceleration, SoftwareOnlyRendersWithoutGlUnlessOverridden) {
       {"never", std::nullopt, true, A::Never},
       {"sometimes", std::nullopt, false, A::Never},
       {"sometimes", std::nullopt, true, A::Always},
+      {std::nullopt, std::nullopt, false, A::Always, true},
+      {std::nullopt, "1", false, A::Always, true},
+      {"never", std::nullopt, false, A::Never, true},
   };
   for (const Case& c : cases) {
-    AccelerationInputs in{c.override_value, c.always_software, c.render_node};
+    AccelerationInputs in{c.override_value, c.always_software, c.render_node, c.automation};
     EXPECT_EQ(choose_acceleration(in), c.want)
         << c.override_value.value_or("(unset)") << " " << c.always_software.value_or("(unset)")
-        << " " << c.render_node;
+        << " " << c.render_node << " " << c.automation;
   }
 }
 
