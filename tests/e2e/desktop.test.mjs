@@ -440,23 +440,13 @@ describe("desktop process lifetime", () => {
     }
   });
 
-  it("hands a close request to the page's listener, and closes without one", async () => {
+  it("hands a close request to the page, whose close guard ends the process", async () => {
     const app = await launch();
     try {
-      const closeRequests = () => app.session.execute("return window.__closeRequests ?? 0");
-      await app.session.execute(`window.__stopListening = window.__KOBU_IPC__.listen(
-        "window.close-requested", () => { window.__closeRequests = (window.__closeRequests ?? 0) + 1; });`);
-      // Messages are handled in order: once a later call is answered, the listener is known.
-      await invoke(app.session, "app.version");
-      assert.deepEqual(await invoke(app.session, "window.close"), { ok: true, value: null });
-      assert.equal(await waitFor(async () => (await closeRequests()) === 1 && 1, 5000), 1);
-      assert.equal((await app.report()).window, true, "the page decides: the window stays");
-
-      await app.session.execute("window.__stopListening()");
-      await invoke(app.session, "app.version");
+      // The shell by itself never ends the process on a close request: the page's guard
+      // (no unsaved tab here) asks for the exit.
       await invoke(app.session, "window.close").catch(() => {});
-      assert.ok(await waitFor(async () => (await app.report()).window === false, 5000), "closed");
-      assert.ok(processAlive(app.pid), "and the process lives on");
+      assert.ok(await waitFor(() => !processAlive(app.pid), 10000), "the process ended");
     } finally {
       await app.stop();
     }
