@@ -14,6 +14,7 @@ namespace {
 AppConfig make_config() {
   AppConfig c;
   c.product_name = "kobu";
+  c.display_name = "Kobu";
   c.version = "1.0.7";
   c.identifier = "com.kobu.desktop";
   c.package = {"kobu", "1.0.7", {"you"}, "A desktop HTTP API client for developers and teams"};

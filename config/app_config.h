@@ -24,6 +24,8 @@ struct UpdaterSettings {
 
 struct AppConfig {
   std::string product_name;
+  // What the desktop shows: window class, About panel.
+  std::string display_name;
   std::string version;
   std::string identifier;
   PackageInfo package;

@@ -33,6 +33,7 @@ shell::ShellContext shell_context(const config::StartupContext& startup) {
   const config::AppConfig& config = *startup.config;
   shell::ShellContext context;
   context.app_name = config.product_name;
+  context.display_name = config.display_name;
   context.version = config.version;
   context.identifier = config.identifier;
   context.windows = config.windows;

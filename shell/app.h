@@ -93,6 +93,8 @@ using AssetResolver = std::function<AssetResponse(std::string_view request_path)
 
 struct ShellContext {
   std::string app_name;
+  // The name the desktop shows for the application.
+  std::string display_name;
   std::string version;
   std::string identifier;
   std::vector<WindowConfig> windows;

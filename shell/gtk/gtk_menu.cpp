@@ -60,8 +60,8 @@ void activate(GtkMenuItem*, gpointer data) {
     case MenuItemKind::About: {
       const ShellContext& context = action->shell->context();
       gtk_show_about_dialog(GTK_WINDOW(action->window->native_window()), "program-name",
-                            context.app_name.c_str(), "version", context.version.c_str(),
-                            nullptr);
+                            context.display_name.c_str(), "version", context.version.c_str(),
+                            "logo", action->shell->about_logo(), nullptr);
       return;
     }
     case MenuItemKind::Quit:
@@ -99,6 +99,13 @@ GtkWidget* GtkShell::build_menu_bar(const Menu& menu, GtkWebWindow& window) {
                             GConnectFlags(0));
       gtk_menu_shell_append(GTK_MENU_SHELL(popup), entry);
     }
+    // Where the web view composites with GL, X does not ask it to redraw the area a
+    // closed menu leaves behind; a redraw from its last frame fills it.
+    g_signal_connect(popup, "hide", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+      if (WebKitWebView* view = static_cast<GtkWebWindow*>(data)->view()) {
+        gtk_widget_queue_draw(GTK_WIDGET(view));
+      }
+    }), &window);
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), popup);
     gtk_widget_set_sensitive(top, submenu.enabled);
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);

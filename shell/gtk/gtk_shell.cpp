@@ -11,8 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/acceleration.h"
 #include "shell/bridge.h"
 #include "shell/data_dir.h"
+#include "shell/gtk/appearance.h"
 #include "shell/gtk/main_thread.h"
 #include "shell/plugins/op_args.h"
 #include "src/typed_json/to_nlohmann.h"
@@ -85,6 +87,12 @@ GtkShell::GtkShell(Builder builder, ShellContext context, bool automation)
   // the running image's link names the deleted old file.
   std::error_code ec;
   executable_ = std::filesystem::read_symlink("/proc/self/exe", ec);
+  AccelerationInputs acceleration = acceleration_inputs();
+  acceleration.automation = automation_;
+  acceleration_ = choose_acceleration(acceleration) == Acceleration::Always
+                      ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                      : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+  about_logo_ = install_window_icons(context_);
   web_context_ = webkit_web_context_new();
   webkit_web_context_register_uri_scheme(web_context_, std::string(kEmbeddedScheme).c_str(),
                                          serve_embedded, this, nullptr);
@@ -108,6 +116,7 @@ GtkShell::GtkShell(Builder builder, ShellContext context, bool automation)
 GtkShell::~GtkShell() {
   windows_.clear();
   if (web_context_) g_object_unref(web_context_);
+  if (about_logo_) g_object_unref(about_logo_);
 }
 
 void GtkShell::init_plugins() {
@@ -229,6 +238,8 @@ void GtkShell::on_ready() {
     for (auto& callback : window_callbacks_) callback(*created);
     created->load();
   }
+  // Before the window's first frame, so that its widgets are drawn in the right look.
+  follow_color_scheme();
   if (const SetupHook& hook = builder_.setup_hook()) {
     if (auto error = hook(*this)) {
       std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
@@ -274,6 +285,9 @@ BuildResult build(Builder builder, ShellContext context) {
   BuildResult result;
   int argc = builder.argc();
   char** argv = builder.argv();
+  gtk::prepare_color_scheme();
+  // Before the display opens: its first window already carries the class.
+  gtk::set_display_name(context);
   if (!gtk_init_check(&argc, &argv)) {
     result.error = "cannot open a display";
     return result;
@@ -284,8 +298,6 @@ BuildResult build(Builder builder, ShellContext context) {
     if (std::strcmp(builder.argv()[i], "--automation") == 0) automation = true;
   }
 #endif
-  g_set_prgname(context.app_name.c_str());
-  g_set_application_name(context.app_name.c_str());
   auto shell = std::make_unique<gtk::GtkShell>(std::move(builder), std::move(context), automation);
   try {
     shell->init_plugins();

@@ -97,6 +97,9 @@ class GtkShell : public App, public Runtime, public PluginContext {
   const std::string& nonce() const { return nonce_; }
   WebKitWebContext* web_context() const { return web_context_; }
   bool automation() const { return automation_; }
+  WebKitHardwareAccelerationPolicy acceleration() const { return acceleration_; }
+  // The logo at About-panel size; null when the embedded logo cannot be read.
+  GdkPixbuf* about_logo() const { return about_logo_; }
   const std::vector<PageScript>& page_scripts() const { return page_scripts_; }
   const CommandHandler& commands() const { return builder_.command_handler(); }
   void window_destroyed(GtkWebWindow* window);
@@ -115,6 +118,8 @@ class GtkShell : public App, public Runtime, public PluginContext {
   bool automation_;
   std::string nonce_;
   WebKitWebContext* web_context_ = nullptr;
+  WebKitHardwareAccelerationPolicy acceleration_ = WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+  GdkPixbuf* about_logo_ = nullptr;
   std::vector<PageScript> page_scripts_;
   std::vector<std::function<void(Window&)>> window_callbacks_;
   std::vector<std::unique_ptr<GtkWebWindow>> windows_;

@@ -125,6 +125,7 @@ GtkWebWindow::GtkWebWindow(GtkShell& shell, const WindowConfig& config)
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  webkit_settings_set_hardware_acceleration_policy(settings, shell.acceleration());
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.web_context(),
                                        "user-content-manager", content_, "settings", settings,
@@ -139,15 +140,7 @@ GtkWebWindow::GtkWebWindow(GtkShell& shell, const WindowConfig& config)
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
   gtk_window_set_resizable(GTK_WINDOW(window_), config.resizable);
-  if (!context.icon_rgba.empty() && context.icon_width > 0 && context.icon_height > 0) {
-    GBytes* pixels = g_bytes_new(context.icon_rgba.data(), context.icon_rgba.size());
-    GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8,
-                                                context.icon_width, context.icon_height,
-                                                context.icon_width * 4);
-    gtk_window_set_icon(GTK_WINDOW(window_), icon);
-    g_object_unref(icon);
-    g_bytes_unref(pixels);
-  }
+  // The icon is the shell's default icon list (the logo).
   accelerators_ = gtk_accel_group_new();
   gtk_window_add_accel_group(GTK_WINDOW(window_), accelerators_);
   box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);

@@ -102,6 +102,9 @@ void write_test_report(GtkShell& shell_ref) {
     if (GTK_IS_ABOUT_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
       const char* name = gtk_about_dialog_get_program_name(GTK_ABOUT_DIALOG(l->data));
       report["about"] = name ? name : "";
+      GdkPixbuf* logo = gtk_about_dialog_get_logo(GTK_ABOUT_DIALOG(l->data));
+      report["aboutLogo"] = logo ? nlohmann::json{gdk_pixbuf_get_width(logo), gdk_pixbuf_get_height(logo)}
+                                 : nlohmann::json();
     }
   }
   g_list_free(toplevels);

@@ -160,6 +160,34 @@ describe("desktop window", () => {
     ]);
   });
 
+  it("is named Kobu to the desktop and shows the logo as its icon", async () => {
+    const id = execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(app.pid)], { encoding: "utf8" })
+      .trim()
+      .split("\n")[0];
+    assert.match(execFileSync("xprop", ["-id", id, "WM_CLASS"], { encoding: "utf8" }), /= "Kobu", "Kobu"$/m);
+    // _NET_WM_ICON: width, height, then ARGB pixels row by row, for each size.
+    const words = execFileSync("xprop", ["-id", id, "-notype", "-f", "_NET_WM_ICON", "32c", "=$0+", "_NET_WM_ICON"], {
+      encoding: "utf8",
+    })
+      .slice("_NET_WM_ICON=".length)
+      .split(",")
+      .map(Number);
+    const icons = new Map();
+    for (let i = 0; i + 2 <= words.length; ) {
+      const [w, h] = [words[i], words[i + 1]];
+      icons.set(w, { w, pixels: words.slice(i + 2, i + 2 + w * h) });
+      i += 2 + w * h;
+    }
+    const big = icons.get(128);
+    assert.ok(big, `a 128-pixel icon among ${[...icons.keys()]}`);
+    const at = (x, y) => big.pixels[y * big.w + x];
+    assert.equal(at(0, 0) >>> 24, 0, "a transparent corner, outside the rounded square");
+    const side = at(12, 64);
+    assert.ok(side >>> 24 > 0xf0 && (side & 0xffffff) === 0xff6c37, `the logo's orange at its left edge: ${side.toString(16)}`);
+    const letter = at(40, 64);
+    assert.equal(letter & 0xffffff, 0xffffff, "the white letter");
+  });
+
   it("answers every path of the embedded origin with a file or the page", async () => {
     const got = await app.session.executeAsync(`const done = arguments[0];
       const urls = ["kobu://app", "kobu://app/", "kobu://app/index.html", "kobu://app/login/",
@@ -364,7 +392,8 @@ describe("desktop menu", () => {
         const r = await app.report();
         return r.about !== null && r;
       }, 5000);
-      assert.equal(report.about, "kobu", "the standard About panel is shown");
+      assert.equal(report.about, "Kobu", "the standard About panel is shown");
+      assert.deepEqual(report.aboutLogo, [128, 128], "with the logo, not a missing-icon placeholder");
       assert.equal(report.window, true);
     }],
     ["Select All", input("select me", 0, 0), async (app) => {
@@ -427,6 +456,19 @@ describe("desktop process lifetime", () => {
       assert.equal(await waitFor(async () => (await closeRequests()) === 1 && 1, 5000), 1);
       assert.equal((await app.report()).window, true, "the page decides: the window stays");
       assert.ok(processAlive(app.pid));
+    } finally {
+      await app.stop();
+    }
+  });
+
+  it("hands a close request to the page, whose close guard ends the process", async () => {
+    const app = await launch();
+    try {
+      // The shell by itself never ends the process on a close request: the page's guard
+      // (no unsaved tab here) asks for the exit.
+      await until("the test hooks", () => app.session.execute("return !!window.__KOBU_TEST_HOOKS__"));
+      await invoke(app.session, "window.close").catch(() => {});
+      assert.ok(await waitFor(() => !processAlive(app.pid), 10000), "the process ended");
     } finally {
       await app.stop();
     }

@@ -192,7 +192,42 @@ describe("code step", () => {
     fireEvent.click(screen.getByRole("button", { name: "Resend code" }));
     await act(() => vi.advanceTimersByTimeAsync(0));
     expect(phoneInput().value).toBe("0912345678");
-  });
+  }, 20_000);
+
+  it.each(["Resend code", "Edit number"])(
+    "empties the code boxes once a new code is sent after %s, and verifies the new code",
+    async (way) => {
+      serve((call) => {
+        const body = call.body as { step: number; code?: string };
+        if (body.step === 1) return { status: 200, data: { status: true } };
+        return body.code === "654321"
+          ? { status: 200, data: { status: true, data: { token: "tok", is_new: false } } }
+          : { status: 200, data: { status: false, message: "Invalid or expired code." } };
+      });
+      vi.useFakeTimers();
+      renderSignIn();
+      fireEvent.change(phoneInput(), { target: { value: "0912345678" } });
+      fireEvent.click(sendButton());
+      await act(() => vi.advanceTimersByTimeAsync(0));
+      fireEvent.change(codeInput(), { target: { value: "123456" } });
+      expect(codeInput().value).toBe("123456");
+      // One tick per render: the countdown arms its next second after each.
+      for (let i = 0; i < 120; i++) act(() => void vi.advanceTimersByTime(1000));
+      fireEvent.click(screen.getByRole("button", { name: way }));
+      await act(() => vi.advanceTimersByTimeAsync(0));
+      expect(phoneInput().value).toBe("0912345678");
+      fireEvent.click(sendButton());
+      await act(() => vi.advanceTimersByTimeAsync(0));
+      expect(codeInput().value).toBe("");
+      expect(isDisabled(verifyButton())).toBe(true);
+      fireEvent.change(codeInput(), { target: { value: "654321" } });
+      fireEvent.click(verifyButton());
+      await act(() => vi.advanceTimersByTimeAsync(0));
+      expect(screen.getByText("home via PUSH")).toBeTruthy();
+      expect(calls.map((c) => (c.body as { code?: string }).code)).toEqual([undefined, undefined, "654321"]);
+    },
+    20_000,
+  );
 });
 
 describe("entry", () => {
