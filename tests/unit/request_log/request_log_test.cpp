@@ -157,9 +157,11 @@ TEST_F(RequestLogTest, ReadSkipsUnreadableLinesNewestFirst) {
   const auto entries = read_request_logs(&path, 10);
   EXPECT_EQ(entries[2].client_ip, std::nullopt);
 
-  // One byte that is not UTF-8 anywhere hides the whole file.
-  write_file(path, line("one") + "\n\xFF\n" + line("two") + "\n");
-  EXPECT_TRUE(urls(10).empty());
+  // Bytes that are not UTF-8 make only their own line unreadable: here a write cut inside
+  // "é" by a crash, continued on the same line by the next append.
+  const std::string cut = line("caf\xC3\xA9");
+  write_file(path, line("one") + "\n\xFF\n" + cut.substr(0, cut.find('\xA9')) + line("lost") + "\n" + line("two") + "\n");
+  EXPECT_EQ(urls(10), (std::vector<std::string>{"two", "one"}));
 }
 
 TEST_F(RequestLogTest, GetCapsTheCount) {
