@@ -10,14 +10,16 @@ const repo = path.resolve(import.meta.dirname, "../..");
 const KOBU_BIN = process.env.KOBU_BIN ?? path.join(repo, "build/host/kobu");
 const printer = path.join(path.dirname(path.dirname(KOBU_BIN)), "tests/unit/shell/kobu_bridge_script");
 const script = execFileSync(printer, ["n-123"], { encoding: "utf8" });
+const snapshotPrinter = path.join(path.dirname(path.dirname(KOBU_BIN)), "tests/unit/plugins/kobu_snapshot_script");
 
 // A page whose native side answers each posted message with the next queued reply.
-function page({ topFrame = true } = {}) {
+function page({ topFrame = true, location = { protocol: "kobu:", host: "app" } } = {}) {
   const posted = [];
   const replies = [];
   const asyncErrors = [];
   const global = {
     JSON,
+    location,
     setTimeout: (fn) => {
       try {
         fn();
@@ -159,4 +161,25 @@ describe("bridge script", () => {
     const p = page({ topFrame: false });
     assert.equal(p.ipc, undefined);
   });
+});
+
+describe("credential snapshot script", () => {
+  const snapshot = execFileSync(
+    snapshotPrinter,
+    ['{"memberSession":"s-1","customProxyPassword":null}', "kobu://app", "http://127.0.0.1:5173"],
+    { encoding: "utf8" },
+  );
+  for (const [where, location, given] of [
+    ["the embedded origin", { protocol: "kobu:", host: "app" }, true],
+    ["the development server, port included", { protocol: "http:", host: "127.0.0.1:5173" }, true],
+    ["another port of the same host", { protocol: "http:", host: "127.0.0.1:5174" }, false],
+    ["the same host without a port", { protocol: "http:", host: "127.0.0.1" }, false],
+  ]) {
+    it(`${given ? "hands" : "never hands"} the snapshot to ${where}`, () => {
+      const p = page({ location });
+      p.run(snapshot);
+      const credentials = p.run("JSON.stringify(window.__KOBU_IPC__.credentials)");
+      assert.equal(credentials, given ? '{"memberSession":"s-1","customProxyPassword":null}' : undefined);
+    });
+  }
 });
