@@ -21,6 +21,9 @@
 //   /ip?body&status&ct         an IP-echo stand-in answering body
 //   /__count?path              how many requests the path has seen (path __connections:
 //                              how many connections were opened)
+//   /json?bytes                200, a JSON array of records about that many bytes long
+// Any route given the parameter cors also answers Access-Control-Allow-Origin: *, so a
+// page of another origin may read it.
 import net from "node:net";
 import tls from "node:tls";
 import fs from "node:fs";
@@ -79,12 +82,29 @@ function multipartParts(req) {
   return parts;
 }
 
+const jsonBodies = new Map();
+// Records of mixed members, compact, cut to whole records near the size asked for.
+function jsonOfSize(bytes) {
+  if (jsonBodies.has(bytes)) return jsonBodies.get(bytes);
+  const parts = [];
+  let length = 2;
+  for (let i = 0; length < bytes; i++) {
+    const record = JSON.stringify({ id: i, name: `item ${i}`, active: i % 3 === 0, score: i * 1.25, tags: ["a", "b"], owner: { id: i % 97, email: `u${i}@example.test` } });
+    parts.push(record);
+    length += record.length + 1;
+  }
+  const body = Buffer.from("[" + parts.join(",") + "]");
+  jsonBodies.set(bytes, body);
+  return body;
+}
+
 function respond(sock, status, reason, headers, body) {
   const buf = Buffer.isBuffer(body) ? body : Buffer.from(body ?? "");
   let head = `HTTP/1.1 ${status} ${reason}\r\n`;
   let hasLength = false;
   for (const [n, v] of headers) { head += `${n}: ${v}\r\n`; if (n.toLowerCase() === "content-length") hasLength = true; }
   if (!hasLength) head += `Content-Length: ${buf.length}\r\n`;
+  if (sock.cors) head += "Access-Control-Allow-Origin: *\r\nAccess-Control-Expose-Headers: *\r\n";
   sock.write(Buffer.concat([Buffer.from(head + "\r\n", "latin1"), buf]));
   if (sock.closeAfter) sock.end();
 }
@@ -93,7 +113,10 @@ function handle(sock, req) {
   const url = new URL(req.target.startsWith("/") ? "http://x" + req.target : req.target);
   const q = (k, d) => url.searchParams.get(k) ?? d;
   counts.set(url.pathname, (counts.get(url.pathname) || 0) + 1);
+  sock.cors = url.searchParams.has("cors");
   switch (url.pathname) {
+    case "/json":
+      return respond(sock, 200, "OK", [["Content-Type", "application/json"]], jsonOfSize(Number(q("bytes", "1024"))));
     case "/echo": {
       const out = { method: req.method, target: req.target, headers: req.headers, alpn: sock.alpnProtocol ?? null,
                     body: req.body.toString("base64"), parts: multipartParts(req) };

@@ -2,7 +2,7 @@ import { Button, InputOtp } from "@heroui/react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { useNavigate } from "react-router";
-import { markReferralPending } from "./referral_flag";
+import { markReferralPending } from "../features/referral/onboarding_flags";
 import { error as toastError, success as toastSuccess } from "../shell/toasts";
 import { loginMessage } from "./login_message";
 import { useVerifyLoginCode } from "./mutations";

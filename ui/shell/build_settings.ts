@@ -36,3 +36,5 @@ export const proxyTestUrl: string = text("VITE_PROXY_TEST_URL");
 export const mcpEndpointUrl: string = text("VITE_MCP_ENDPOINT_URL");
 export const ipEchoUrl: string = text("VITE_IP_ECHO_URL");
 export const updateUrl: string = text("VITE_UPDATE_URL");
+/** Where the code editor's files are loaded from, relative to the page; empty: the copy built in. */
+export const codeEditorBaseUrl: string = text("VITE_CODE_EDITOR_BASE_URL");

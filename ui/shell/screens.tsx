@@ -3,28 +3,27 @@
 // then it renders the least that keeps the routes and the session flow usable.
 
 import type { ReactNode } from "react";
-import { Navigate } from "react-router";
-import { errorText } from "../service/api_client";
-import { useMemberProfile, useWorkspaces } from "../service/queries";
-import { hasStoredSession } from "../service/session";
-import { useSessionExpiredOpen } from "../service/session_expired_store";
 import { SignInPage } from "../service/SignInPage";
 import { SessionExpiredModal } from "../service/SessionExpiredModal";
 import { ThemeMenu } from "./ThemeMenu";
 import { SyncRequestLogUser } from "../features/sync_request_log_user";
+import { ReferralPage } from "../features/referral/ReferralPage";
+import { AppCloseGuard } from "./guards/AppCloseGuard";
+import { installDesktopGuards } from "./guards/desktop_guards";
+import { AppContextMenuProvider } from "./context_menu/AppContextMenuProvider";
+import { WorkspaceRoute } from "../workspace/screen/WorkspaceRoute";
 
-export { SignInPage, SessionExpiredModal, SyncRequestLogUser };
+export { AppCloseGuard, installDesktopGuards, AppContextMenuProvider };
+
+export { SignInPage, SessionExpiredModal, SyncRequestLogUser, ReferralPage, WorkspaceRoute };
 
 const passThrough = ({ children }: { children: ReactNode }) => <>{children}</>;
 const nothing = () => null;
 
-export const AppContextMenuProvider = passThrough;
 export const AppUpdaterProvider = passThrough;
 export const RealtimeBinding = nothing;
 export const RealtimeLostNotice = nothing;
 export const UpdateDialogsHost = nothing;
-export const AppCloseGuard = nothing;
-export function installDesktopGuards(): void {}
 
 function Frame({ title, children }: { title: string; children?: ReactNode }) {
   return (
@@ -38,25 +37,4 @@ function Frame({ title, children }: { title: string; children?: ReactNode }) {
   );
 }
 
-function MemberSummary() {
-  const profile = useMemberProfile();
-  const workspaces = useWorkspaces();
-  const failure = profile.error ?? workspaces.error;
-  if (failure) return <p data-testid="home-error">{errorText(failure)}</p>;
-  if (!profile.data || !workspaces.data) return <p>Loading…</p>;
-  return (
-    <p data-testid="home-member">
-      Signed in as {profile.data.name ?? profile.data.mobile ?? "Member"} · {workspaces.data.workspaces?.length ?? 0}{" "}
-      workspaces
-    </p>
-  );
-}
-
-export function WorkspaceRoute() {
-  const expired = useSessionExpiredOpen();
-  if (!hasStoredSession() && !expired) return <Navigate to="/login" replace />;
-  return <Frame title="Kobu">{hasStoredSession() ? <MemberSummary /> : null}</Frame>;
-}
-
-export const ReferralPage = () => <Frame title="Referral" />;
 export const DocsWizardPage = () => <Frame title="Generate docs" />;

@@ -36,7 +36,9 @@ export function buildUi(standin, outDir) {
     VITE_CHANNEL_AUTH_URL: `${standin.apiBaseUrl}/broadcasting/auth`,
     VITE_ERROR_REPORTING_DSN: "",
   };
-  execFileSync("npx", ["vite", "build", "--mode", "test", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"], {
+  // Each run builds into a folder of its own, so another run's lock on the project is no
+  // reason to stop (--bypass-lock, here and for the preview).
+  execFileSync("npx", ["vite", "build", "--mode", "test", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error", "--bypass-lock"], {
     cwd: uiDir,
     env,
     stdio: ["ignore", "ignore", "inherit"],
@@ -47,7 +49,7 @@ async function startPreview(outDir) {
   const port = await freePort();
   const child = spawn(
     "npx",
-    ["vite", "preview", "--host", "127.0.0.1", "--port", String(port), "--strictPort", "--outDir", outDir],
+    ["vite", "preview", "--host", "127.0.0.1", "--port", String(port), "--strictPort", "--outDir", outDir, "--bypass-lock"],
     { cwd: uiDir, stdio: ["ignore", "pipe", "pipe"], detached: true },
   );
   let output = "";

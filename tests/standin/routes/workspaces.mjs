@@ -2,18 +2,18 @@
 
 import { invalid, notFound, ok } from "../lib/http.mjs";
 import { newId, state } from "../lib/state.mjs";
+import { itemFromRequest, requestFromItem, variablesOf } from "./collection_format.mjs";
 import {
   blank,
   deleteProjectDeep,
   emit,
   folders,
   now,
-  pick,
   projectOf,
   projectRecord,
   projects,
-  REQUEST_FIELDS,
   requests,
+  variables,
   childFolders,
   workspaceOf,
   workspaceRecord,
@@ -35,24 +35,7 @@ function importItems(items, projectId, parentId) {
       folders().set(folder.id, folder);
       importItems(item.item, projectId, folder.id);
     } else if (item.request && parentId !== null) {
-      const r = item.request;
-      const url = typeof r.url === "string" ? r.url : typeof r.url?.raw === "string" ? r.url.raw : "";
-      const request = {
-        id: newId(),
-        folder_id: parentId,
-        order: 0,
-        name: String(item.name ?? "Request"),
-        method: typeof r.method === "string" ? r.method.toUpperCase() : "GET",
-        url,
-        params: "[]",
-        headers: JSON.stringify(Array.isArray(r.header) ? r.header.map((h, i) => ({ key: h.key, value: h.value, order: i + 1, status: 1 })) : []),
-        body_type: r.body?.mode === "raw" ? "json" : "none",
-        body: r.body?.mode === "raw" && typeof r.body.raw === "string" ? r.body.raw : "",
-        // The collection's own authorisation object, kept as JSON text; the client reads that layout.
-        auth_type: r.auth && typeof r.auth.type === "string" ? r.auth.type : null,
-        auth: r.auth && typeof r.auth === "object" ? JSON.stringify(r.auth) : null,
-        auth_send: r.auth && typeof r.auth === "object" ? "header" : null,
-      };
+      const request = { id: newId(), folder_id: parentId, order: 0, ...requestFromItem(item) };
       request.order = [...requests().values()].filter((q) => q.folder_id === parentId).length;
       requests().set(request.id, request);
     }
@@ -67,7 +50,7 @@ function exportItems(projectId, parentId) {
       ...[...requests().values()]
         .filter((r) => r.folder_id === folder.id)
         .sort((a, b) => a.order - b.order || a.id - b.id)
-        .map((r) => ({ name: r.name, request: { ...pick(r, REQUEST_FIELDS) } })),
+        .map(itemFromRequest),
     ],
   }));
 }
@@ -154,6 +137,10 @@ export default function register(api, ctx) {
     if (!Array.isArray(body.item)) return invalid({ item: ["The collection has no items."] });
     const project = { id: newId(), workspace_id: found.workspaceId, name: blank(info.name) ? "Imported" : info.name, color: null, created_at: now() };
     projects().set(project.id, project);
+    for (const v of variablesOf(body)) {
+      const variable = { id: newId(), project_id: project.id, name: v.name, value: v.value };
+      variables().set(variable.id, variable);
+    }
     // Requests at the top of a collection need a folder of their own.
     const loose = body.item.filter((i) => i && i.request);
     if (loose.length) {
@@ -174,7 +161,7 @@ export default function register(api, ctx) {
     const collection = {
       info: { name: project.item.name },
       item: exportItems(project.item.id, null),
-      variable: [],
+      variable: [...variables().values()].filter((v) => v.project_id === project.item.id).map((v) => ({ key: v.name, value: v.value })),
     };
     return { status: 200, body: { status: true, message: "OK", data: collection } };
   });
