@@ -13,6 +13,7 @@ import { execFileSync } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, unlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { WRITE_REPORT } from "./lib/test_signals.mjs";
 import { Session, childPids, processAlive, sleep, startDriver, until, waitFor } from "./lib/webdriver.mjs";
 
 const repo = path.resolve(import.meta.dirname, "../..");
@@ -66,7 +67,7 @@ async function launch() {
     async hasWindow() {
       const file = env.KOBU_TEST_REPORT;
       rmSync(file, { force: true });
-      process.kill(pid, "SIGUSR2");
+      process.kill(pid, WRITE_REPORT);
       await waitFor(() => existsSync(file), 5000);
       return JSON.parse(readFileSync(file, "utf8")).window;
     },
