@@ -454,6 +454,12 @@ describe("desktop process lifetime", () => {
   it("hands a close request to the page's listener, and closes without one", async () => {
     const app = await launch();
     try {
+      // The front end's own close guard (it ends the process) stays out of this: a plain
+      // document of the embedded origin, one of the page's own files, has the bridge alone.
+      const asset = await app.session.execute("const s = document.querySelector('script[src]'); return s ? s.src : null");
+      assert.ok(asset, "the page names its script");
+      await app.session.navigate(asset);
+      await waitFor(() => app.session.execute("return typeof window.__KOBU_IPC__ === 'object' && !!document.body"), 15000);
       const closeRequests = () => app.session.execute("return window.__closeRequests ?? 0");
       await app.session.execute(`window.__stopListening = window.__KOBU_IPC__.listen(
         "window.close-requested", () => { window.__closeRequests = (window.__closeRequests ?? 0) + 1; });`);
