@@ -46,6 +46,10 @@ function codeEditorFiles(): Plugin {
         recursive: true,
         filter: (source) => source !== leftOut && !source.startsWith(leftOut + sep),
       });
+      // Its licence and notices travel with it.
+      for (const name of ["LICENSE", "ThirdPartyNotices.txt"]) {
+        cpSync(join(codeEditorDir, "..", "..", name), join(outDir, "monaco", name));
+      }
     },
   };
 }

@@ -41,10 +41,17 @@ function driver(session) {
       await new Promise((r) => setTimeout(r, 500));
       await until("the app again", "return document.readyState === 'complete' && !!document.getElementById('root');");
       await run("history.pushState({}, '', '/__test-editor?tab=body'); dispatchEvent(new PopStateEvent('popstate')); return true;");
-      await until("the body editor", "return !!document.querySelector('.monaco-editor .view-lines');", 30000);
+      await until("the body editor", "const l = document.querySelector('.monaco-editor .view-lines'); return !!l && l.innerText.includes('Ada');", 30000);
+      await new Promise((r) => setTimeout(r, 300));
     },
     tab: (name) => run(`[...document.querySelectorAll('[role=tab]')].find((t) => t.textContent.startsWith(${text(name)})).click(); return true;`),
-    setBody: (value) => run(`${bodyModel}.setValue(${text(value)}); return true;`),
+    // The editor may show its text a moment before the page listens to it; set until it stays.
+    setBody: (value) =>
+      until(
+        "the body to take the text",
+        `const m = ${bodyModel}; if (m.getValue() !== ${text(value)}) { window.__kept = 0; m.setValue(${text(value)}); return false; }
+         window.__kept = (window.__kept ?? 0) + 1; return window.__kept >= 5;`,
+      ),
     background: () => run("return getComputedStyle(document.querySelector('.monaco-editor .monaco-editor-background')).backgroundColor;"),
   };
 }

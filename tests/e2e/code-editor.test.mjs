@@ -49,8 +49,19 @@ const bodyModel = `(() => {
   return (loaded.m || loaded).editor.getModels().find((m) => m.getLanguageId() === "json");
 })()`;
 
+// The editor may show its text a moment before the page listens to it; set until it stays.
 async function replaceBody(page, text) {
-  await page.evaluate(([model, value]) => eval(model).setValue(value), [bodyModel, text]);
+  await page.waitForFunction(
+    ([model, value]) => {
+      const m = eval(model);
+      if (m.getValue() === value) return (window.__kept = (window.__kept ?? 0) + 1) >= 5;
+      window.__kept = 0;
+      m.setValue(value);
+      return false;
+    },
+    [bodyModel, text],
+    { polling: 200, timeout: 10000 },
+  );
   await page.getByRole("textbox", { name: "Request body" }).focus();
 }
 
@@ -114,6 +125,31 @@ describe("code editor in a browser", () => {
     await page.waitForFunction((model) => eval(model).getValue().includes("\n"), bodyModel, { timeout: 10000 });
     assert.equal(await bodyText(page), '{\n  "id": 12345678901234567890,\n  "a": [\n    1\n  ]\n}');
     assert.deepEqual(remote(requests), []);
+    await context.close();
+  });
+
+  it("Ctrl+F with the find box open focuses its input, and keys typed there stay in it", async () => {
+    const { context, page } = await openPage("light");
+    await page.goto(`${stack.appUrl}/__test-editor?tab=body`);
+    await bodyEditor(page).waitFor({ timeout: 30000 });
+    await replaceBody(page, '{"name": "Ada"}');
+    await page.keyboard.press("Control+F");
+    const find = page.locator(".monaco-editor .find-widget.visible .find-part textarea, .monaco-editor .find-widget.visible .find-part input").first();
+    await find.waitFor({ timeout: 10000 });
+    await page.waitForFunction(() => !!document.activeElement?.closest(".find-widget"), null, { timeout: 5000 });
+    await page.keyboard.insertText("Ada");
+    await page.keyboard.press("Control+Z");
+    assert.equal(await bodyText(page), '{"name": "Ada"}', "Ctrl+Z in the find box did not undo in the editor");
+    assert.equal(await find.inputValue(), "", "the find box took its own undo");
+    await page.keyboard.insertText("Ada");
+    await page.getByRole("textbox", { name: "Request body" }).focus();
+    await page.keyboard.press("Control+F");
+    const focused = await page.evaluate(() => {
+      const el = document.activeElement;
+      return { inFind: !!el?.closest(".find-widget"), selected: el.value.slice(el.selectionStart, el.selectionEnd) };
+    });
+    assert.deepEqual(focused, { inFind: true, selected: "Ada" });
+    assert.equal(await page.locator(".monaco-editor .find-widget.visible").count(), 1, "the find box stayed open");
     await context.close();
   });
 });

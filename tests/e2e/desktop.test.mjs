@@ -26,6 +26,7 @@ import {
   processAlive,
   sleep,
   startDriver,
+  until,
   waitFor,
 } from "./lib/webdriver.mjs";
 
@@ -451,7 +452,7 @@ describe("desktop process lifetime", () => {
     }
   });
 
-  it("hands a close request to the page's listener, and closes without one", async () => {
+  it("hands a close request to the page's listeners, which may keep the window", async () => {
     const app = await launch();
     try {
       // The front end's own close guard (it ends the process) stays out of this: a plain
@@ -461,19 +462,17 @@ describe("desktop process lifetime", () => {
       await app.session.navigate(asset);
       await waitFor(() => app.session.execute("return typeof window.__KOBU_IPC__ === 'object' && !!document.body"), 15000);
       const closeRequests = () => app.session.execute("return window.__closeRequests ?? 0");
-      await app.session.execute(`window.__stopListening = window.__KOBU_IPC__.listen(
+      await app.session.execute(`window.__KOBU_IPC__.listen(
         "window.close-requested", () => { window.__closeRequests = (window.__closeRequests ?? 0) + 1; });`);
+      // The application's own close guard listens too; with unsaved changes it keeps the window.
+      await until("the test hooks", () => app.session.execute("return !!window.__KOBU_TEST_HOOKS__"));
+      await app.session.execute("window.__KOBU_TEST_HOOKS__.addDirtyTab()");
       // Messages are handled in order: once a later call is answered, the listener is known.
       await invoke(app.session, "app.version");
       assert.deepEqual(await invoke(app.session, "window.close"), { ok: true, value: null });
       assert.equal(await waitFor(async () => (await closeRequests()) === 1 && 1, 5000), 1);
       assert.equal((await app.report()).window, true, "the page decides: the window stays");
-
-      await app.session.execute("window.__stopListening()");
-      await invoke(app.session, "app.version");
-      await invoke(app.session, "window.close").catch(() => {});
-      assert.ok(await waitFor(async () => (await app.report()).window === false, 5000), "closed");
-      assert.ok(processAlive(app.pid), "and the process lives on");
+      assert.ok(processAlive(app.pid));
     } finally {
       await app.stop();
     }

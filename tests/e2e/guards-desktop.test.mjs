@@ -1,136 +1,25 @@
 // The desktop window as an application (WebKitWebDriver driving $KOBU_BIN under Xvfb,
 // real key presses and mouse clicks through XTest): the guards against browser keys and
-// the web view's menu, the application's own menu, the close guard with its question,
-// and the JSON save and reveal helpers through the real bridge.
+// the web view's menu, the application's own menu, and the close guard with its question.
 //
 // The executable's front end is built in mode "test", which adds window.__KOBU_TEST_HOOKS__
-// (a dirty tab without the workspace screen, an exit that fails or never ends, the file
-// helpers, a tree-row stand-in with the application's menu).
+// (a dirty tab without the workspace screen, an exit that fails or never ends, a tree-row
+// stand-in with the application's menu).
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, unlinkSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
-import { WRITE_REPORT } from "./lib/test_signals.mjs";
-import { Session, childPids, processAlive, sleep, startDriver, until, waitFor } from "./lib/webdriver.mjs";
-
-const repo = path.resolve(import.meta.dirname, "../..");
-const KOBU_BIN = process.env.KOBU_BIN ?? path.join(repo, "build/host/kobu");
-const PRESS_KEYS = path.join(path.dirname(path.dirname(KOBU_BIN)), "tests/unit/shell/kobu_press_keys");
-const ARTIFACTS = path.join(repo, "tests/e2e/artifacts");
-
-// One executable started by WebDriver through a script that keeps its exit code, with an
-// xdg-open stand-in on PATH that only records what it was asked to open.
-async function launch() {
-  const dir = mkdtempSync(path.join(tmpdir(), "kobu-guards-"));
-  const bin = path.join(dir, "bin");
-  mkdirSync(bin);
-  const opened = path.join(dir, "opened.log");
-  writeFileSync(path.join(bin, "xdg-open"), `#!/bin/sh\nprintf '%s\\n' "$1" >> "${opened}"\n`);
-  chmodSync(path.join(bin, "xdg-open"), 0o755);
-  const codeFile = path.join(dir, "exit-code");
-  const wrapper = path.join(dir, "run-kobu.sh");
-  writeFileSync(wrapper, `#!/bin/sh\n"${KOBU_BIN}" "$@"\necho $? > "${codeFile}"\n`);
-  chmodSync(wrapper, 0o755);
-  const env = {
-    ...process.env,
-    PATH: `${bin}:${process.env.PATH}`,
-    XDG_DATA_HOME: path.join(dir, "data"),
-    KOBU_TEST_REPORT: path.join(dir, "report.json"),
-  };
-  const driver = await startDriver({ env, cwd: dir });
-  let session;
-  try {
-    session = await Session.create(driver.base, wrapper);
-  } catch (e) {
-    driver.child.kill();
-    throw new Error(`${e.message}\n${driver.output()}`);
-  }
-  const children = childPids(driver.child.pid);
-  const pid = [...children, ...children.flatMap(childPids)].find(
-    (p) => readFileSync(`/proc/${p}/comm`, "utf8").trim() === path.basename(KOBU_BIN).slice(0, 15),
-  );
-  assert.ok(pid, "the executable runs under the driver");
-  await until("the sign-in screen with the test hooks", () =>
-    session
-      .execute("return !!window.__KOBU_TEST_HOOKS__ && document.body.innerText.includes('Sign in to your account')")
-      .catch(() => false),
-  );
-  return {
-    dir,
-    session,
-    pid,
-    opened: () => (existsSync(opened) ? readFileSync(opened, "utf8").split("\n").filter(Boolean) : []),
-    exitCode: () => (existsSync(codeFile) ? readFileSync(codeFile, "utf8").trim() : null),
-    async hasWindow() {
-      const file = env.KOBU_TEST_REPORT;
-      rmSync(file, { force: true });
-      process.kill(pid, WRITE_REPORT);
-      await waitFor(() => existsSync(file), 5000);
-      return JSON.parse(readFileSync(file, "utf8")).window;
-    },
-    async stop() {
-      await session.delete().catch(() => {});
-      if (processAlive(pid)) process.kill(pid, "SIGTERM");
-      await waitFor(() => !processAlive(pid), 5000);
-      driver.child.kill();
-      rmSync(dir, { recursive: true, force: true });
-      await sleep(500);
-      rmSync(dir, { recursive: true, force: true });
-    },
-  };
-}
-
-const xdo = (...args) => execFileSync("xdotool", args.map(String), { encoding: "utf8" }).trim();
-
-// Real key presses on the X display, with the pointer over the web view.
-function pressKeys(...combos) {
-  execFileSync(PRESS_KEYS, ["640", "400", ...combos]);
-}
-
-// Mapped windows on the display: a native menu the web view pops up is one more.
-function mappedWindows() {
-  const tree = execFileSync("xwininfo", ["-root", "-children"], { encoding: "utf8" });
-  const ids = [...tree.matchAll(/^\s+(0x[0-9a-f]+)/gm)].map((m) => m[1]);
-  return ids.filter((id) => /Map State: IsViewable/.test(execFileSync("xwininfo", ["-id", id], { encoding: "utf8" })));
-}
-
-// Runs `await expression` in the page (the hooks' promises included).
-async function run(session, expression, args = []) {
-  const answer = await session.executeAsync(
-    `const done = arguments[arguments.length - 1];
-     Promise.resolve().then(() => (${expression})).then(
-       (value) => done({ ok: true, value: value === undefined ? null : value }),
-       (error) => done({ ok: false, error: String(error) }));`,
-    args,
-  );
-  return answer;
-}
-
-async function clickButton(session, label) {
-  const found = await session.cmd("POST", "/element", {
-    using: "xpath",
-    value: `//button[normalize-space()='${label}']`,
-  });
-  await session.cmd("POST", `/element/${Object.values(found)[0]}/click`, {});
-}
-
-const dialogText = (session) =>
-  session.execute("return [...document.querySelectorAll('[role=dialog]')].map((d) => d.innerText).join('|')");
-
-async function screenshot(session, name) {
-  mkdirSync(ARTIFACTS, { recursive: true });
-  const png = await session.cmd("GET", "/screenshot");
-  writeFileSync(path.join(ARTIFACTS, name), Buffer.from(png, "base64"));
-}
-
-async function setTheme(session, dark) {
-  await session.execute("document.documentElement.classList.toggle('dark', arguments[0])", [dark]);
-  // Software rendering of the blurred backdrop takes a while to reach the screen.
-  await sleep(1500);
-}
+import { processAlive, sleep, until, waitFor } from "./lib/webdriver.mjs";
+import {
+  clickButton,
+  dialogText,
+  launch,
+  mappedWindows,
+  pressKeys,
+  run,
+  screenshot,
+  setTheme,
+  xdo,
+} from "./lib/desktop_app.mjs";
 
 describe("window guards", () => {
   let app;
@@ -334,104 +223,5 @@ describe("close guard", () => {
     } finally {
       await app.stop();
     }
-  });
-});
-
-describe("shared dialogs", () => {
-  for (const [kind, texts] of [
-    ["name-prompt", ["New folder", "Cancel", "Create"]],
-    ["unsaved-changes", ["This tab has changes that have not been saved. Save before closing?", "Discard", "Save & Close"]],
-    ["export-done", ["Project exported", "Shop was saved successfully.", "Open folder", "Done"]],
-  ]) {
-    it(`${kind} in light and dark`, async () => {
-      const app = await launch();
-      try {
-        await app.session.execute("window.__KOBU_TEST_HOOKS__.showDialog(arguments[0])", [kind]);
-        const shown = await until(`the ${kind} dialog`, async () => {
-          const text = await dialogText(app.session);
-          return texts.every((t) => text.includes(t)) && text;
-        });
-        assert.ok(shown);
-        for (const dark of [false, true]) {
-          await setTheme(app.session, dark);
-          await screenshot(app.session, `dialog-${kind}-${dark ? "dark" : "light"}.png`);
-        }
-      } finally {
-        await app.stop();
-      }
-    });
-  }
-});
-
-describe("file helpers through the real bridge", () => {
-  let app;
-  let downloads;
-  before(async () => {
-    app = await launch();
-    downloads = (await run(app.session, "window.__KOBU_IPC__.invoke('path.resolve_directory', { directory: 'download' })")).value;
-    mkdirSync(downloads, { recursive: true });
-  });
-  after(async () => {
-    await app?.stop();
-  });
-
-  // Types into the native dialog titled `title` (no window manager: focus it directly).
-  async function answerDialog(title, keys) {
-    const id = await waitFor(() => {
-      try {
-        return xdo("search", "--name", `^${title}$`).split("\n")[0];
-      } catch {
-        return "";
-      }
-    }, 10000);
-    assert.ok(id, `the dialog "${title}" opened`);
-    await sleep(300);
-    xdo("windowfocus", "--sync", id);
-    for (const step of keys) {
-      if (step.type) xdo("type", "--delay", 5, step.type);
-      else xdo("key", step.key);
-      await sleep(150);
-    }
-  }
-
-  it("saves the value as indented JSON where the user chose, and reports that path", async () => {
-    const target = path.join(downloads, "chosen.json");
-    const pending = run(app.session, "window.__KOBU_TEST_HOOKS__.saveJsonFile(arguments[0], arguments[1])", [
-      "Shop/../x",
-      { info: { name: "Shop" } },
-    ]);
-    await answerDialog("Save File", [{ key: "ctrl+a" }, { type: target }, { key: "Return" }]);
-    assert.deepEqual(await pending, { ok: true, value: { status: "saved", path: target } });
-    assert.equal(readFileSync(target, "utf8"), JSON.stringify({ info: { name: "Shop" } }, null, 2));
-
-    const cancelled = run(app.session, "window.__KOBU_TEST_HOOKS__.saveJsonFile('Shop-export', 1)");
-    await answerDialog("Save File", [{ key: "Escape" }]);
-    assert.deepEqual(await cancelled, { ok: true, value: { status: "cancelled" } });
-  });
-
-  it("reveals a saved file, and falls back to opening the folder of one that moved away", async () => {
-    const kept = path.join(downloads, "kept.json");
-    writeFileSync(kept, "{}");
-    assert.deepEqual(await run(app.session, "window.__KOBU_TEST_HOOKS__.revealInFolder(arguments[0])", [kept]), {
-      ok: true,
-      value: true,
-    });
-    await until("the folder handed to the system", () => app.opened().includes(downloads));
-
-    const gone = path.join(downloads, "moved-away.json");
-    const before = app.opened().length;
-    assert.deepEqual(await run(app.session, "window.__KOBU_TEST_HOOKS__.revealInFolder(arguments[0])", [gone]), {
-      ok: true,
-      value: true,
-    });
-    await until("the folder opened instead", () => app.opened().length > before);
-    assert.equal(app.opened().at(-1), downloads);
-
-    assert.deepEqual(await run(app.session, "window.__KOBU_TEST_HOOKS__.revealInFolder('/etc/kobu-nothing/x.json')"), {
-      ok: true,
-      value: false,
-    });
-    await until("the failure toast", () => app.session.execute("return document.body.innerText.includes('Could not open folder')"));
-    unlinkSync(kept);
   });
 });

@@ -2,8 +2,8 @@
 // and the Params table follow each other, sub-tabs switch, the Code tab writes the
 // sample, the type generator runs in its worker, and the look in light and dark.
 //
-// The workspace screen does not host the editor yet: the test drives the page that
-// builds of mode "test" carry at "/__test-editor".
+// The test drives the page that builds of mode "test" carry at "/__test-editor": the
+// editor alone over a fixed sample request, without a service behind it.
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -80,6 +80,8 @@ function editorPage(session) {
 
 async function screenshot(session, name) {
   mkdirSync(artifacts, { recursive: true });
+  // Let the last change reach the screen (and the generator's overlay go) first.
+  await session.executeAsync("const done = arguments[arguments.length - 1]; setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(done)), 800);");
   const png = await session.cmd("GET", "/screenshot");
   writeFileSync(join(artifacts, name), Buffer.from(png, "base64"));
 }
@@ -134,7 +136,9 @@ describe("request editor in the desktop window", () => {
     assert.match(curl, /curl -X POST 'http:\/\/api\.example\.com\/users\?q=%7B%7Bterm%7D%7D' \\/);
     assert.match(curl, /Authorization: Bearer /);
     await page.button("Python");
-    await page.until("the Python sample", "const l = document.querySelector('[role=tabpanel] .view-lines'); return !!l && l.innerText.startsWith('import requests');");
+    await page.until("the Python sample", "const l = document.querySelector('[role=tabpanel] .view-lines'); return !!l && l.innerText.replace(/\\u00a0/g, ' ').startsWith('import requests');");
+    const pressed = await page.run("return [...document.querySelectorAll('[role=group][aria-label=Language] button[aria-pressed=true]')].map((b) => b.textContent);");
+    assert.deepEqual(pressed, ["Python", "TypeScript"]);
     await screenshot(app.session, "editor-code-light.png");
   });
 

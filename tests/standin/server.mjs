@@ -27,6 +27,20 @@ function takeFailure(path) {
   return failure;
 }
 
+const MCP_TOOLS = ["list_workspaces", "get_request", "save_example"].map((name) => ({ name, inputSchema: { type: "object" } }));
+
+// The service's MCP endpoint: a JSON-RPC tools/list for a member's bearer token; a
+// failure queued for the path "/api/mcp" answers instead.
+async function handleMcp(req, res, path) {
+  const failure = state.failures.some((f) => f.path && path.includes(f.path)) ? takeFailure(path) : null;
+  if (failure) return send(req, res, failure.status, { jsonrpc: "2.0", id: null, error: { code: -32000, message: failure.message } });
+  if (req.method !== "POST") return send(req, res, 405, envelope(false, "Method not allowed."));
+  if (!userForToken(bearerToken(req))) return send(req, res, 401, { jsonrpc: "2.0", id: null, error: { code: -32001, message: "Unauthorized" } });
+  const body = await readJson(req);
+  if (body?.method !== "tools/list") return send(req, res, 200, { jsonrpc: "2.0", id: body?.id ?? null, error: { code: -32601, message: "Method not found" } });
+  return send(req, res, 200, { jsonrpc: "2.0", id: body.id ?? null, result: { tools: MCP_TOOLS } });
+}
+
 export async function startStandin({
   port = Number(process.env.STANDIN_PORT ?? 8787),
   host = process.env.STANDIN_HOST ?? "127.0.0.1",
@@ -37,7 +51,7 @@ export async function startStandin({
   const api = new Router();
   const controls = new Router();
   const live = createLive({ appKey, appSecret, log });
-  const ctx = { appKey, appSecret, log, broadcast: live.broadcast, state };
+  const ctx = { appKey, appSecret, log, broadcast: live.broadcast, live, state };
   const registrar = {
     get: (p, h, o) => api.add("GET", p, h, o),
     post: (p, h, o) => api.add("POST", p, h, o),
@@ -61,6 +75,7 @@ export async function startStandin({
     }
     if (path === "/proxy-test") return send(req, res, 200, "Kobu stand-in proxy test page");
     if (path === "/ip") return send(req, res, 200, req.socket.remoteAddress ?? "");
+    if (path === "/api/mcp") return handleMcp(req, res, path);
 
     const isControl = path.startsWith(`${CONTROL_PREFIX}/`);
     const isApi = path.startsWith(`${API_PREFIX}/`);

@@ -5,6 +5,8 @@ import { AppCloseGuard, DocsWizardPage, ReferralPage, SignInPage, WorkspaceRoute
 // Pages that end-to-end tests drive; they exist only in builds of mode "test".
 const SendTestPage = import.meta.env.MODE === "test" ? lazy(() => import("../request/send/testing/SendTestPage")) : null;
 const EditorTestPage = import.meta.env.MODE === "test" ? lazy(() => import("../request/editor/testing/EditorTestPage")) : null;
+const EnvironmentsTestPage =
+  import.meta.env.MODE === "test" ? lazy(() => import("../request/variables/testing/EnvironmentsTestPage")) : null;
 
 export function AppRoutes() {
   return (
@@ -31,6 +33,16 @@ export function AppRoutes() {
             element={
               <Suspense fallback={null}>
                 <EditorTestPage />
+              </Suspense>
+            }
+          />
+        ) : null}
+        {EnvironmentsTestPage ? (
+          <Route
+            path="/__test-environments"
+            element={
+              <Suspense fallback={null}>
+                <EnvironmentsTestPage />
               </Suspense>
             }
           />

@@ -38,3 +38,5 @@ export const ipEchoUrl: string = text("VITE_IP_ECHO_URL");
 export const updateUrl: string = text("VITE_UPDATE_URL");
 /** Where the code editor's files are loaded from, relative to the page; empty: the copy built in. */
 export const codeEditorBaseUrl: string = text("VITE_CODE_EDITOR_BASE_URL");
+/** The web-font service the generated documentation page links its two fonts from; empty: none. */
+export const docsWebFontBaseUrl: string = text("VITE_DOCS_WEB_FONT_URL");

@@ -12,17 +12,19 @@ import { AppCloseGuard } from "./guards/AppCloseGuard";
 import { installDesktopGuards } from "./guards/desktop_guards";
 import { AppContextMenuProvider } from "./context_menu/AppContextMenuProvider";
 import { WorkspaceRoute } from "../workspace/screen/WorkspaceRoute";
+import { DocsWizardPage } from "../features/docs/DocsWizardPage";
+import { RealtimeBinding } from "../service/live/RealtimeBinding";
+import { RealtimeLostNotice } from "../service/live/RealtimeLostNotice";
 
 export { AppCloseGuard, installDesktopGuards, AppContextMenuProvider };
+export { DocsWizardPage };
 
-export { SignInPage, SessionExpiredModal, SyncRequestLogUser, ReferralPage, WorkspaceRoute };
+export { SignInPage, SessionExpiredModal, SyncRequestLogUser, ReferralPage, WorkspaceRoute, RealtimeBinding, RealtimeLostNotice };
 
 const passThrough = ({ children }: { children: ReactNode }) => <>{children}</>;
 const nothing = () => null;
 
 export const AppUpdaterProvider = passThrough;
-export const RealtimeBinding = nothing;
-export const RealtimeLostNotice = nothing;
 export const UpdateDialogsHost = nothing;
 
 function Frame({ title, children }: { title: string; children?: ReactNode }) {
@@ -37,4 +39,3 @@ function Frame({ title, children }: { title: string; children?: ReactNode }) {
   );
 }
 
-export const DocsWizardPage = () => <Frame title="Generate docs" />;

@@ -29,6 +29,8 @@ beforeEach(async () => {
       return { status: 200, data: { status: true, data: lists } };
     }
     const id = Number(call.url.split("/")[2]);
+    // Workspace 7's detail answers with another workspace's tree.
+    if (id === 7) return { status: 200, data: { status: true, data: { id: 8, name: "W8", projects: [] } } };
     return { status: 200, data: { status: true, data: { id, name: `W${id}`, projects: [] } } };
   });
 });
@@ -79,6 +81,17 @@ describe("useActiveWorkspace", () => {
     await waitFor(() => expect(result.current.workspace).not.toBeNull());
     expect(result.current.activeId).toBe(3);
     expect(calls.map((c) => c.url)).toEqual(["/workspaces", "/workspaces/3"]);
+  });
+
+  it("holds no tree while the loaded one belongs to another workspace", async () => {
+    const { wrapper } = workspaceProviders("/?workspace=7");
+    const { result } = renderHook(() => useWorkspaceController(), { wrapper });
+    await act(async () => answerList());
+    await waitFor(() => expect(result.current.dataUpdatedAt).toBeGreaterThan(0));
+    expect(result.current.activeId).toBe(7);
+    expect(result.current.workspace).toBeNull();
+    expect(result.current.workspaceIdMatches).toBe(false);
+    expect(result.current.canReorderTree).toBe(true);
   });
 
   it("switches with setActiveId; an unlisted id falls back to the first workspace", async () => {

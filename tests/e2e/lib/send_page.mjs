@@ -37,8 +37,13 @@ export function sendPage(run, { timeoutMs = 15000 } = {}) {
     waitFor,
     async open() {
       await waitFor("the app", "return document.getElementById('root') && document.readyState === 'complete';");
-      await run("history.pushState({}, '', '/__test-send'); dispatchEvent(new PopStateEvent('popstate')); return true;");
-      await waitFor("the send page", "return !!document.querySelector('section[aria-label=\"Response\"]');");
+      // The start page may still redirect to sign-in after the first push: push again.
+      const shown = "return !!document.querySelector('section[aria-label=\"Response\"]');";
+      for (let attempt = 0; attempt < 20 && !(await run(shown)); attempt++) {
+        await run("if (location.pathname !== '/__test-send') { history.pushState({}, '', '/__test-send'); dispatchEvent(new PopStateEvent('popstate')); } return true;");
+        await new Promise((r) => setTimeout(r, 500));
+      }
+      await waitFor("the send page", shown);
     },
     selectTab(name) {
       return run(`const t = [...document.querySelectorAll('[role=tab]')].find((b) => b.textContent.trim() === ${text(name)}); t.click(); return true;`);

@@ -23,7 +23,8 @@ const response: DisplayResponse = {
 const waitFor = (check: () => void) => waitForOnce(check, { timeout: 10_000 });
 const output = () => (screen.getByRole("textbox", { name: "Generated models" }) as HTMLTextAreaElement).value;
 
-describe("ModelGeneratorTab", () => {
+// Each test waits for the generator, loaded on first use: slow on a busy machine.
+describe("ModelGeneratorTab", { timeout: 30_000 }, () => {
   it("generates both types from the request name, then follows the target", async () => {
     const user = userEvent.setup();
     renderWithVariables(<ModelGeneratorTab request={request} response={response} />);

@@ -13,7 +13,8 @@ const base: GenerateModelsArgs = {
   responseTypeName: "CreateUserResponse",
 };
 
-describe("generateModels", () => {
+// The generator is large: its first load is slow on a busy machine.
+describe("generateModels", { timeout: 30_000 }, () => {
   it("writes one type per source that has a sample", async () => {
     const both = await generateModels(base);
     expect(both).toContain("export interface CreateUserRequest {");
@@ -117,6 +118,35 @@ describe("model runner with a worker", () => {
     fresh.onmessage!({ data: { id: job.id, text: "type A struct {}" } });
     await expect(second).resolves.toBe("type A struct {}");
     expect(fresh.terminated).toBe(false);
+  });
+
+  it("a run replaced by one asking for the same output keeps going and serves the newer caller", async () => {
+    vi.stubGlobal("Worker", FakeWorker);
+    const runModelGenerator = await freshRunner();
+    const input = [{ name: "A", sample: '{"a":1}' }];
+    const older = new AbortController();
+    const first = runModelGenerator("go", input, older.signal);
+    older.abort();
+    const second = runModelGenerator("go", input, new AbortController().signal);
+    await expect(first).rejects.toMatchObject({ name: "AbortError" });
+    await Promise.resolve();
+    const [only] = FakeWorker.made;
+    expect(FakeWorker.made).toHaveLength(1);
+    expect(only.terminated).toBe(false);
+    expect(only.posted).toHaveLength(1);
+    only.onmessage!({ data: { id: (only.posted[0] as { id: number }).id, text: "type A struct{}" } });
+    await expect(second).resolves.toBe("type A struct{}");
+  });
+
+  it("an aborted run that nobody replaces ends its worker", async () => {
+    vi.stubGlobal("Worker", FakeWorker);
+    const runModelGenerator = await freshRunner();
+    const controller = new AbortController();
+    const run = runModelGenerator("go", [{ name: "A", sample: "{}" }], controller.signal);
+    controller.abort();
+    await expect(run).rejects.toMatchObject({ name: "AbortError" });
+    await Promise.resolve();
+    expect(FakeWorker.made[0].terminated).toBe(true);
   });
 
   it("a generator failure rejects with its message and keeps the worker", async () => {

@@ -1,11 +1,15 @@
 import { useState } from "react";
-import { screen } from "@testing-library/react";
+import { configure, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { newEditorRequest, type EditorRequest } from "../editor_request";
 import { renderWithVariables } from "../variables/testing/render_with_variables";
 import { chooseAuthKind } from "./auth_kinds";
 import { AuthorizationTab } from "./AuthorizationTab";
+
+// These screens render the real providers; a machine under load needs more than the defaults.
+configure({ asyncUtilTimeout: 5000 });
+vi.setConfig({ testTimeout: 20_000 });
 
 // The combo box's focus handling needs CSS.escape, which the test page lacks.
 if (typeof CSS === "undefined" || !CSS.escape) {

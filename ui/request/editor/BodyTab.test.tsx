@@ -1,11 +1,15 @@
 import { useState } from "react";
-import { fireEvent, screen, within } from "@testing-library/react";
+import { configure, fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { newEditorRequest, type BodyFieldRow, type EditorRequest } from "../editor_request";
 import { forgetFilePaths, rememberedFilePath } from "../multipart_files";
 import { renderWithVariables } from "../variables/testing/render_with_variables";
 import { BodyTab } from "./BodyTab";
+
+// These screens render the real providers; a machine under load needs more than the defaults.
+configure({ asyncUtilTimeout: 5000 });
+vi.setConfig({ testTimeout: 20_000 });
 
 vi.mock("./CodeEditor", () => import("./testing/fake_code_editor"));
 

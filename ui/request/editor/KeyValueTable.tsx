@@ -14,6 +14,8 @@ export type KeyValueTableProps = {
 
 const columns = "grid grid-cols-[28px_minmax(0,1fr)_minmax(0,1fr)_minmax(120px,0.9fr)_40px]";
 const cell = "flex h-8 items-center border-b border-r border-pm-border last:border-r-0";
+// The cell draws the grid; the field inside only marks focus.
+const field = "h-full w-full rounded-none border-transparent! bg-transparent! focus-within:border-pm-orange!";
 
 /** Params and Headers: one editable row per entry; the whole list is reported on every change. */
 export function KeyValueTable({ rows, onChange, keyPlaceholder = "Key", valuePlaceholder = "Value", inputHistoryKeyPrefix }: KeyValueTableProps) {
@@ -77,13 +79,14 @@ export function KeyValueTable({ rows, onChange, keyPlaceholder = "Key", valuePla
                 />
               </span>
               <span role="cell" className={cell}>
-                <VariableInput aria-label="Key" value={row.key} placeholder={keyPlaceholder} historyKey={historyKey("key", row.id)} onChange={(key) => change(row.id, { key })} />
+                <VariableInput className={field} aria-label="Key" value={row.key} placeholder={keyPlaceholder} historyKey={historyKey("key", row.id)} onChange={(key) => change(row.id, { key })} />
               </span>
               <span role="cell" className={cell}>
-                <VariableInput aria-label="Value" value={row.value} placeholder={valuePlaceholder} historyKey={historyKey("value", row.id)} onChange={(value) => change(row.id, { value })} />
+                <VariableInput className={field} aria-label="Value" value={row.value} placeholder={valuePlaceholder} historyKey={historyKey("value", row.id)} onChange={(value) => change(row.id, { value })} />
               </span>
               <span role="cell" className={cell}>
                 <VariableInput
+                  className={field}
                   aria-label="Description"
                   value={row.comment ?? ""}
                   placeholder="Description"

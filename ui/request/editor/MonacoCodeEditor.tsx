@@ -9,6 +9,7 @@ import { loadCodeEditor, prepareCodeEditorLoader } from "./code_editor_loader";
 import { documentThemeData, EDITOR_THEME } from "./editor_theme";
 import { installEditorKeyCapture } from "./editor_key_capture";
 import { codeEditorOptions, type CodeEditorProps } from "./code_editor_props";
+import { valueSync } from "./editor_value_sync";
 
 prepareCodeEditorLoader();
 
@@ -42,6 +43,8 @@ function MonacoCodeEditorInner(props: CodeEditorProps) {
   const { resolvedTheme } = useAppTheme();
   const editorRef = useRef<MonacoEditor.IStandaloneCodeEditor | null>(null);
   const lastPushed = useRef<string | undefined>(value);
+  const latestValue = useRef(value);
+  latestValue.current = value;
   const shortcutsRef = useRef(editorShortcuts);
   shortcutsRef.current = editorShortcuts;
   const merged = useMemo(() => codeEditorOptions(options), [options]);
@@ -54,7 +57,10 @@ function MonacoCodeEditorInner(props: CodeEditorProps) {
 
   const handleMount: OnMount = (editor, monaco) => {
     editorRef.current = editor;
-    lastPushed.current = value;
+    // The text may have changed while the component was loading.
+    const now = latestValue.current;
+    if (typeof now === "string" && editor.getValue() !== now) replaceText(editor, now);
+    lastPushed.current = now;
     const container = editor.getContainerDomNode();
     const remove = installEditorKeyCapture(editor, container, () => shortcutsRef.current ?? {});
     editor.onDidDispose(() => {
@@ -65,10 +71,11 @@ function MonacoCodeEditorInner(props: CodeEditorProps) {
   };
 
   useEffect(() => {
-    if (typeof value !== "string" || value === lastPushed.current) return;
-    lastPushed.current = value;
     const editor = editorRef.current;
-    if (editor && editor.getValue() !== value) replaceText(editor, value);
+    const sync = valueSync(value, lastPushed.current, editor ? editor.getValue() : null);
+    if (sync === "none") return;
+    lastPushed.current = value;
+    if (sync === "replace" && editor && typeof value === "string") replaceText(editor, value);
   }, [value]);
 
   useEffect(() => {

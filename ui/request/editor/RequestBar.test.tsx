@@ -1,4 +1,4 @@
-import { screen, within } from "@testing-library/react";
+import { fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { describe, expect, it, vi } from "vitest";
@@ -23,7 +23,7 @@ function Bar({ initial, ...rest }: Partial<RequestBarProps> & { initial?: Partia
 }
 const state = () => JSON.parse(screen.getByRole("status", { name: "state" }).textContent!);
 
-describe("RequestBar", () => {
+describe("RequestBar", { timeout: 20_000 }, () => {
   it("the method menu lists the methods in order and reports the chosen one", async () => {
     const user = userEvent.setup();
     renderWithVariables(<Bar />);
@@ -60,6 +60,16 @@ describe("RequestBar", () => {
     await user.keyboard("{Enter}");
     expect(onSend).toHaveBeenCalledTimes(expected === "send" ? 1 : 0);
     expect(onSave).toHaveBeenCalledTimes(expected === "save" ? 1 : 0);
+  });
+
+  it.each([
+    ["the keypad Enter", { code: "NumpadEnter", key: "Enter" }, 1],
+    ["a key that types Enter elsewhere on the board", { code: "KeyM", key: "Enter" }, 0],
+  ])("%s in the URL field is matched by its key code", (_, init, sends) => {
+    const onSend = vi.fn();
+    renderWithVariables(<Bar initial={{ url: "https://x.test" }} onSend={onSend} />);
+    fireEvent.keyDown(screen.getByRole("textbox", { name: "URL" }), init);
+    expect(onSend).toHaveBeenCalledTimes(sends);
   });
 
   it("Send is disabled for a blank URL; Cancel replaces it while sending", async () => {

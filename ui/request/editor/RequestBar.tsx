@@ -30,12 +30,19 @@ export function RequestBar({ request, isSending, isSaving, dirty, isExample, url
   return (
     <div className="flex shrink-0 flex-col gap-2 border-b border-pm-border bg-pm-panel px-4 py-3">
       <div className="flex min-w-0 items-center gap-2">
-        <input
-          aria-label="Request name"
-          className="min-w-0 flex-1 truncate bg-transparent text-sm font-semibold text-pm-text outline-none"
-          value={request.name}
-          onChange={(e) => onChange({ name: e.target.value })}
-        />
+        {/* The field is as wide as its text, so the badge follows the name. */}
+        <span className="relative inline-grid min-w-[4ch] max-w-full text-sm font-semibold">
+          <span aria-hidden className="invisible col-start-1 row-start-1 whitespace-pre px-px">
+            {request.name || " "}
+          </span>
+          <input
+            aria-label="Request name"
+            size={1}
+            className="col-start-1 row-start-1 w-full min-w-0 bg-transparent text-pm-text outline-none"
+            value={request.name}
+            onChange={(e) => onChange({ name: e.target.value })}
+          />
+        </span>
         {dirty ? (
           <span title="Unsaved changes" className="shrink-0 rounded-full bg-primary-50 px-2 py-0.5 text-[10px] font-semibold uppercase text-pm-orange">
             unsaved
@@ -47,8 +54,8 @@ export function RequestBar({ request, isSending, isSaving, dirty, isExample, url
           <MethodMenu method={request.method} onChange={(method) => onChange({ method })} />
           <VariableInput
             aria-label="URL"
-            className="min-w-0 flex-1"
-            inputClassName="pm-url-input"
+            className="h-auto min-h-9 flex-1 rounded-none border-0! bg-transparent!"
+            inputClassName="text-[13px]"
             value={request.url}
             placeholder="Enter URL or paste text"
             historyKey={urlHistoryKey}

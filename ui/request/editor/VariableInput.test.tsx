@@ -1,11 +1,15 @@
 import { useState } from "react";
-import { act, fireEvent, screen, waitFor } from "@testing-library/react";
+import { configure, act, fireEvent, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { restoreService, serve, type SeenCall } from "../../service/testing/fake_service";
 import { renderWithVariables } from "../variables/testing/render_with_variables";
 import { clearInputHistory } from "./input_history";
 import { VariableInput, type DeferredVariableChange, type VariableInputProps } from "./VariableInput";
+
+// These screens render the real providers; a machine under load needs more than the defaults.
+configure({ asyncUtilTimeout: 5000 });
+vi.setConfig({ testTimeout: 20_000 });
 
 const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
 vi.mock("../../shell/toasts", () => ({
@@ -93,7 +97,24 @@ describe("typing placeholders", () => {
     expect(field().title).toBe('Variable "secret" — hover to view value');
     await user.type(field(), "{{{{secr");
     expect(options()).toEqual([]);
-    expect(screen.getByText("Add new variable")).toBeTruthy();
+    expect(await screen.findByText("Add new variable")).toBeTruthy();
+  });
+});
+
+describe("pointer over placeholders", () => {
+  it("finds the placeholder under the pointer in a field scrolled to the right", () => {
+    setup(<Field initial="aaaaaaaaaa{{baseUrl}}" />);
+    fireEvent.mouseMove(field(), { clientX: 5 });
+    expect(field().title).toBe("");
+    field().scrollLeft = 70;
+    fireEvent.mouseMove(field(), { clientX: 5 });
+    expect(field().title).toBe('Variable "baseUrl" — hover to view value');
+  });
+
+  it("opens the panel of a placeholder clicked just after its closing braces", async () => {
+    const { user } = setup(<Field initial="{{baseUrl}}" />);
+    await user.pointer({ target: field(), offset: 11, keys: "[MouseLeft]" });
+    expect(await screen.findByRole("textbox", { name: "Value of baseUrl" })).toBeTruthy();
   });
 });
 

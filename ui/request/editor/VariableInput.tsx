@@ -3,8 +3,8 @@
 // undo history that survives the field being mounted again.
 import { useLayoutEffect, useRef, useState } from "react";
 import type { EnvironmentVariable } from "../../service/records";
+import { useActiveWorkspace } from "../../workspace/active_workspace";
 import { useActiveVariables, useAllVariables, useVariablesProjectId } from "../variables/VariablesProvider";
-import { useVariablesWorkspaceId } from "../variables/useVariablesWorkspaceId";
 import { useVariableInput } from "./useVariableInput";
 import { useVariableHover } from "./useVariableHover";
 import { useVariableSave, type DeferredVariableChange } from "./useVariableSave";
@@ -46,7 +46,7 @@ export function VariableInput(props: VariableInputProps) {
   const active = useActiveVariables();
   const all = useAllVariables();
   const lookup = props.environmentOverrides ?? all;
-  const workspaceId = useVariablesWorkspaceId();
+  const workspaceId = useActiveWorkspace().activeId;
   const projectId = useVariablesProjectId();
   const state = useVariableInput({
     value,
@@ -140,7 +140,7 @@ export function VariableInput(props: VariableInputProps) {
         onScroll={followScroll}
         onClick={(e) => {
           followScroll();
-          if (e.detail === 1) state.handleClick(hover.openLater);
+          if (e.detail === 1) state.handleClick(hover.openFromClick);
         }}
         onDoubleClick={hover.onFieldDoubleClick}
         onMouseMove={hover.onFieldMouseMove}
@@ -152,7 +152,7 @@ export function VariableInput(props: VariableInputProps) {
         visible={visible}
         anchorRef={state.inputRef}
         popoverRef={hover.popoverRef}
-        placeKey={`${value}|${state.suggestions.length}|${activeName}|${state.typed ?? ""}`}
+        placeKey={`${value}|${state.caret}|${state.suggestions.length}|${activeName}`}
         onMouseEnter={hover.onPopoverMouseEnter}
         onMouseLeave={hover.onPopoverMouseLeave}
         onFocus={hover.onPopoverFocus}

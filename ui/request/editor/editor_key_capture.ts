@@ -40,7 +40,11 @@ function focusFindInput(container: HTMLElement): boolean {
 function openFind(editor: MonacoEditor.IStandaloneCodeEditor, container: HTMLElement): void {
   if (focusFindInput(container)) return;
   editor.trigger(SOURCE, "actions.find", null);
-  requestAnimationFrame(() => focusFindInput(container));
+  // The box shows itself a moment after the command; try again over a few frames.
+  const retry = (framesLeft: number) => {
+    if (!focusFindInput(container) && framesLeft > 0) requestAnimationFrame(() => retry(framesLeft - 1));
+  };
+  requestAnimationFrame(() => retry(10));
 }
 
 function run(

@@ -77,7 +77,11 @@ export function useVariableHover(state: VariableInputState, readOnly: boolean, o
     containerRef,
     popoverRef,
     hovered,
-    openLater,
+    /** A click that put the caret in a placeholder opens its panel as a hover there would. */
+    openFromClick: (placeholder: Placeholder) => {
+      under.current = placeholder;
+      openLater(placeholder);
+    },
     onFieldMouseMove: (e: MouseEvent<HTMLInputElement>) => {
       if (readOnly || state.hoverBlocked() || state.typed !== null) return;
       const found = placeholderUnderPointer(e.currentTarget, e.clientX);

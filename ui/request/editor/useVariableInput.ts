@@ -156,6 +156,7 @@ export function useVariableInput(core: VariableInputCore) {
     inputRef,
     addBoxRef,
     open,
+    caret,
     setOpen,
     active,
     setActive,

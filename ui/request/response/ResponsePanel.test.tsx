@@ -133,6 +133,14 @@ describe("ResponsePanel", () => {
     expect(screen.getByRole("note").textContent).toMatch(/cut for storage/);
   });
 
+  it("shows a text too large for the code editor in the large-text view, drawing only rows in sight", async () => {
+    const body = Array.from({ length: 600_000 }, (_, i) => `row ${i}`).join("\n");
+    show({ response: response({ body, sizeBytes: body.length }) });
+    const view = await screen.findByRole("textbox", { name: "Response body" });
+    expect(view.textContent!.startsWith("row 0row 1row 2")).toBe(true);
+    expect(view.textContent!.length).toBeLessThan(1000);
+  });
+
   it("tells whether the Model tab is current", async () => {
     const onModelTabActiveChange = vi.fn();
     show({ response: response(), onModelTabActiveChange });

@@ -1,11 +1,14 @@
 // The pretty form of a response body: small bodies at once with the full reader (which
-// also takes comments), large ones in a worker with the one-pass printer.
+// also takes comments), large ones in a worker with the one-pass printer. The worker
+// also indexes the rows of texts too large for the code editor.
 
 import { prettyJson } from "../commented_json";
 import { fastPrettyJson } from "./fast_pretty_json";
+import { textRowStarts } from "./text_rows";
 
 /** Bodies up to this many UTF-16 units are formatted on the page's thread. */
 export const LARGE_BODY_UNITS = 512 * 1024;
+const RELEASE_AFTER_UNITS = 8 * 1024 * 1024;
 
 export function isLargeBody(text: string): boolean {
   return text.length > LARGE_BODY_UNITS;
@@ -16,42 +19,91 @@ export function prettyBodySync(text: string): string | null {
   return isLargeBody(text) ? fastPrettyJson(text) : prettyJson(text);
 }
 
-type Pending = { text: string; resolve: (value: string | null) => void };
+type Op = "pretty" | "rows";
+type Answer = { pretty?: string | null; rows?: Uint32Array };
+type Pending = { text: string; op: Op; resolve: (answer: Answer) => void };
 let worker: Worker | null | undefined;
 let nextId = 1;
 const pending = new Map<number, Pending>();
+
+function onThisThread(ask: Pending): Answer {
+  if (ask.op === "rows") return { rows: textRowStarts(ask.text) };
+  const pretty = fastPrettyJson(ask.text);
+  return { pretty, rows: textRowStarts(pretty ?? ask.text) };
+}
 
 function prettyWorker(): Worker | null {
   if (worker !== undefined) return worker;
   if (typeof Worker === "undefined") return (worker = null);
   try {
-    worker = new Worker(new URL("./pretty_worker.ts", import.meta.url), { type: "module" });
-    worker.onmessage = (event: MessageEvent<{ id: number; pretty: string | null }>) => {
+    const started = new Worker(new URL("./pretty_worker.ts", import.meta.url), { type: "module" });
+    started.onmessage = (event: MessageEvent<{ id: number } & Answer>) => {
       const ask = pending.get(event.data.id);
       pending.delete(event.data.id);
-      ask?.resolve(event.data.pretty);
+      ask?.resolve(event.data);
+      // A worker that worked on a very large body holds its memory until it goes.
+      if (ask && ask.text.length > RELEASE_AFTER_UNITS && pending.size === 0 && worker === started) {
+        started.terminate();
+        worker = undefined;
+      }
     };
-    worker.onerror = () => {
+    started.onerror = () => {
       // A worker that cannot start: answer what waits on this thread instead.
-      worker?.terminate();
+      started.terminate();
       worker = null;
-      for (const ask of pending.values()) ask.resolve(fastPrettyJson(ask.text));
+      for (const ask of pending.values()) ask.resolve(onThisThread(ask));
       pending.clear();
     };
+    worker = started;
   } catch {
     worker = null;
   }
   return worker;
 }
 
+function ask(text: string, op: Op): Promise<Answer> {
+  const w = prettyWorker();
+  const job: Omit<Pending, "resolve"> = { text, op };
+  if (!w) return Promise.resolve(onThisThread({ ...job, resolve: () => {} }));
+  const id = nextId++;
+  return new Promise((resolve) => {
+    pending.set(id, { ...job, resolve });
+    w.postMessage({ id, text, op });
+  });
+}
+
+// The view and the stored copy ask for the same body: the last answers are shared, and
+// so are the rows of the texts they gave.
+const recent: { text: string; pretty: Promise<string | null> }[] = [];
+const recentRows: { text: string; rows: Uint32Array }[] = [];
+const RECENT = 2;
+
+function keep<T>(list: T[], item: T): void {
+  list.unshift(item);
+  if (list.length > RECENT) list.pop();
+}
+
 /** The pretty form, or null when the body is not JSON; large bodies never block the page. */
 export function prettyBody(text: string): Promise<string | null> {
   if (!isLargeBody(text)) return Promise.resolve(prettyJson(text));
-  const w = prettyWorker();
-  if (!w) return Promise.resolve(fastPrettyJson(text));
-  const id = nextId++;
-  return new Promise((resolve) => {
-    pending.set(id, { text, resolve });
-    w.postMessage({ id, text });
+  const known = recent.find((r) => r.text === text);
+  if (known) return known.pretty;
+  const pretty = ask(text, "pretty").then((a) => {
+    const shown = a.pretty ?? text;
+    if (a.rows) keep(recentRows, { text: shown, rows: a.rows });
+    return a.pretty ?? null;
+  });
+  keep(recent, { text, pretty });
+  return pretty;
+}
+
+/** The row starts of a large text (see text_rows.ts), worked out in the worker. */
+export function textRows(text: string): Promise<Uint32Array> {
+  const known = recentRows.find((r) => r.text === text);
+  if (known) return Promise.resolve(known.rows);
+  return ask(text, "rows").then((a) => {
+    const rows = a.rows ?? textRowStarts(text);
+    keep(recentRows, { text, rows });
+    return rows;
   });
 }

@@ -79,6 +79,21 @@ describe("example tab save", () => {
   });
 });
 
+describe("example tab with a response that came back cut", () => {
+  it.each([
+    ["declined: nothing is sent", false, 0],
+    ["accepted: the cut text is saved", true, 1],
+  ])("%s", async (_, agree, calls) => {
+    const cut: CachedResponse = { ...defaultExampleResponse, body: "y".repeat(48_000) + TRUNCATION_SUFFIX, bodyCut: true };
+    const { flows, deps } = setup({ exampleId: 3, requestId: 2 }, null, agree);
+    deps.getEntry = (key) => (key === "example:3" ? { response: cut, errorMessage: null, failedRequest: null, cancelled: false } : undefined);
+    expect(await flows.handleSave()).toBe(agree);
+    expect(deps.confirmCutResponse).toHaveBeenCalledOnce();
+    expect(deps.updateExampleM).toHaveBeenCalledTimes(calls);
+    expect(deps.setTabSaved).toHaveBeenCalledTimes(calls);
+  });
+});
+
 describe("Save as Example", () => {
   const full = { ...defaultExampleResponse, body: "x".repeat(60_000), sizeBytes: 60_000 };
 

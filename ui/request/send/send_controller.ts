@@ -50,6 +50,10 @@ function entryOf(state: ShownState): ResponseDisplayEntry {
   };
 }
 
+function sameEntry(a: ResponseDisplayEntry, b: ResponseDisplayEntry): boolean {
+  return a.response === b.response && a.errorMessage === b.errorMessage && a.failedRequest === b.failedRequest && a.cancelled === b.cancelled;
+}
+
 function isExample(tab: SendTab): boolean {
   return tab.exampleId !== undefined && tab.exampleId !== null;
 }
@@ -71,9 +75,18 @@ export function createSendController(deps: SendControllerDeps) {
     if (!tracked) return;
     const now = entryOf(state);
     const was = entryOf(before);
-    if (now.response === was.response && now.errorMessage === was.errorMessage && now.failedRequest === was.failedRequest && now.cancelled === was.cancelled) return;
-    deps.display.getState().setEntry(tracked.key, now);
+    if (sameEntry(now, was)) return;
+    // An outcome is stored before it is shown; the same entry is not written twice.
+    writeShown(tracked.key);
   });
+
+  // Writes the shown entry under a key unless the store already holds exactly it.
+  const writeShown = (key: string) => {
+    const now = entryOf(shown.getState());
+    const held = deps.display.getState().getEntry(key);
+    if (held && sameEntry(held, now)) return;
+    deps.display.getState().setEntry(key, now);
+  };
 
   const showEntry = (entry: ResponseDisplayEntry) => shown.setState(entryOf({ ...idleShown, ...entry }));
 
@@ -106,17 +119,17 @@ export function createSendController(deps: SendControllerDeps) {
     if (tracked && tracked.id === tab.id) {
       if (tracked.key !== key) {
         tracked = { id: tab.id, key, tab };
-        deps.display.getState().setEntry(key, entryOf(shown.getState()));
+        writeShown(key);
       } else tracked = { id: tab.id, key, tab };
       return;
     }
     if (tracked) {
       const current = deps.tabsState().tabs.find((t) => t.id === tracked!.id) ?? tracked.tab;
-      deps.display.getState().setEntry(responseDisplayKeyOf(current), entryOf(shown.getState()));
+      writeShown(responseDisplayKeyOf(current));
     }
     tracked = { id: tab.id, key, tab };
     if (hydrated) restoreResponseState(tab);
-    else deps.display.getState().setEntry(key, entryOf(shown.getState()));
+    else writeShown(key);
   };
 
   /** Restores the tracked tab once the display cache has loaded. */

@@ -49,7 +49,7 @@ export function EnvironmentRow(props: EnvironmentRowProps) {
       <VariableInput
         aria-label="Current value"
         placeholder="(empty)"
-        inputClassName={row.value.trim() === "" ? "italic" : undefined}
+        className={row.value.trim() === "" ? "italic" : undefined}
         value={row.value}
         onChange={(value) => props.onEdit({ value })}
         deferBackendSync

@@ -4,7 +4,7 @@ import { spawn } from "node:child_process";
 import { resolve } from "node:path";
 import { useEffect } from "react";
 import { QueryClient } from "@tanstack/react-query";
-import { render, screen, waitFor, within } from "@testing-library/react";
+import { configure, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { AxiosAdapter, InternalAxiosRequestConfig } from "axios";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
@@ -19,6 +19,10 @@ import { sameId } from "../../workspace/tree_helpers";
 import { Providers } from "./testing/render_with_variables";
 import { EnvironmentsEditor } from "./EnvironmentsEditor";
 import { useEnvironmentsState } from "./useEnvironmentsState";
+
+// These screens render the real providers; a machine under load needs more than the defaults.
+configure({ asyncUtilTimeout: 5000 });
+vi.setConfig({ testTimeout: 20_000 });
 
 const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
 vi.mock("../../shell/toasts", () => ({
@@ -126,6 +130,9 @@ function Screen() {
     <>
       <button type="button" onClick={state.requestCloseEnvironmentsManager}>
         Close Environments
+      </button>
+      <button type="button" onClick={() => state.setEnvironmentsTabActive(false)}>
+        Show another tab
       </button>
       {state.environmentsOpen && state.environmentsTabActive && (
         <EnvironmentsEditor
@@ -288,5 +295,16 @@ describe("EnvironmentsEditor against the stand-in", () => {
     expect(names()).toEqual(["a", "b"]);
     expect(sent).toEqual([]);
     await user.click(screen.getByRole("button", { name: "Enable variable" }));
+  });
+
+  it("asks nothing on close once the editor and its unsaved rows have gone with another tab", async () => {
+    await resetVariables([["a", "1"]]);
+    const { user } = renderScreen();
+    await waitFor(() => expect(names()).toEqual(["a"]));
+    await user.type(values()[0], "2");
+    await user.click(screen.getByRole("button", { name: "Show another tab" }));
+    await user.click(screen.getByRole("button", { name: "Close Environments" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(sent).toEqual([]);
   });
 });

@@ -3,7 +3,7 @@
 import { createContext, useContext, useMemo, type ReactNode } from "react";
 import type { EnvironmentVariable, Id } from "../../service/records";
 import { useWorkspaceDetail } from "../../service/queries";
-import { useVariablesWorkspaceId } from "./useVariablesWorkspaceId";
+import { useActiveWorkspace } from "../../workspace/active_workspace";
 
 type VariablesContextValue = {
   environments: EnvironmentVariable[];
@@ -33,7 +33,7 @@ const none: EnvironmentVariable[] = [];
 /** The variables in effect; without a provider those of the active workspace's first project. */
 export function useActiveVariables(): EnvironmentVariable[] {
   const context = useContext(VariablesContext);
-  const workspaceId = useVariablesWorkspaceId();
+  const workspaceId = useActiveWorkspace().activeId;
   const detail = useWorkspaceDetail(context ? null : workspaceId);
   if (context) return context.environments;
   const workspace = detail.data;

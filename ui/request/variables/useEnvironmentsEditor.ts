@@ -106,6 +106,16 @@ export function useEnvironmentsEditor(inputs: EnvironmentsEditorInputs) {
   }, [onRegisterSaveShortcut, onRegisterDiscard]);
   useEffect(() => onDirtyChange(hasChanges), [hasChanges, onDirtyChange]);
   useEffect(() => onSavingChange(running), [running, onSavingChange]);
+  // The rows go with the editor, so once it is gone nothing unsaved is left to ask about.
+  const reporters = useRef({ onDirtyChange, onSavingChange });
+  reporters.current = { onDirtyChange, onSavingChange };
+  useEffect(
+    () => () => {
+      reporters.current.onDirtyChange(false);
+      reporters.current.onSavingChange(false);
+    },
+    [],
+  );
 
   return {
     rows,

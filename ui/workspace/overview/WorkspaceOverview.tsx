@@ -1,5 +1,6 @@
 // The main area when no tab is shown: the workspace's numbers, its first requests and
 // its projects, with the first steps.
+import { memo, useMemo } from "react";
 import { Button, Chip } from "@heroui/react";
 import { Boxes, FileText, Folder, LayoutDashboard, Package, Plus, Variable } from "lucide-react";
 import type { Workspace } from "../../service/records";
@@ -19,10 +20,12 @@ export type WorkspaceOverviewProps = {
 const LISTED_REQUESTS = 25;
 const FOLDER_CHIPS = 6;
 
-export function WorkspaceOverview({ workspace, onAddProject, onOpenEnvironments, onOpenRequest, onOpenFolder }: WorkspaceOverviewProps) {
-  if (!workspace) return null;
-  const stats = workspaceStats(workspace);
-  const requests = flattenWorkspaceRequests(workspace);
+function WorkspaceOverviewInner({ workspace, onAddProject, onOpenEnvironments, onOpenRequest, onOpenFolder }: WorkspaceOverviewProps) {
+  // A large tree takes a while to walk: only when the tree itself changes.
+  const stats = useMemo(() => (workspace ? workspaceStats(workspace) : null), [workspace]);
+  const requests = useMemo(() => (workspace ? flattenWorkspaceRequests(workspace) : []), [workspace]);
+  const projectCounts = useMemo(() => new Map((workspace?.projects ?? []).map((p) => [p, projectRequestCount(p)])), [workspace]);
+  if (!workspace || !stats) return null;
   const projects = workspace.projects ?? [];
   return (
     <section aria-label="Workspace overview" className="flex min-h-0 flex-1 flex-col gap-5 overflow-y-auto p-6">
@@ -110,7 +113,7 @@ export function WorkspaceOverview({ workspace, onAddProject, onOpenEnvironments,
                       <Package size={14} style={{ color: projectColor(project) }} aria-hidden />
                       <span className="min-w-0 flex-1 truncate font-medium text-pm-text">{project.name}</span>
                       <Chip size="sm" variant="flat">
-                        {projectRequestCount(project)}
+                        {projectCounts.get(project) ?? 0}
                       </Chip>
                     </div>
                     {folders.length > 0 ? (
@@ -144,3 +147,5 @@ export function WorkspaceOverview({ workspace, onAddProject, onOpenEnvironments,
     </section>
   );
 }
+
+export const WorkspaceOverview = memo(WorkspaceOverviewInner);

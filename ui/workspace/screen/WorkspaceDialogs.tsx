@@ -105,7 +105,7 @@ export function WorkspaceDialogs({ page }: { page: WorkspacePageState }) {
           onSubmit={submitName}
         />
       ) : null}
-      <UnsavedTabsPrompt />
+      <UnsavedTabsPrompt saveTab={editor.handleSave} />
     </>
   );
 }

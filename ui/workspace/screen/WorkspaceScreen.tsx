@@ -101,7 +101,6 @@ export function WorkspaceScreen({ page }: { page: WorkspacePageState }) {
         <WorkspaceDialogs page={page} />
         <AutoRequestModal
           isOpen={tabs.autoRequestOpen}
-          envs={env.envs}
           workspace={workspace}
           workspaceId={activeId ?? null}
           onClose={() => tabs.setAutoRequestOpen(false)}

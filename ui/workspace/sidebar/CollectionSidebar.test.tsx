@@ -97,14 +97,14 @@ describe("CollectionSidebar", () => {
     const p = props({ expanded: { "project:10": true, "folder:100": true, "req:1000": true } });
     renderSidebar(p);
     act(() => requestTreeRename("example:5000"));
-    const input = screen.getByRole("textbox", { name: "Name" });
+    const input = screen.getByRole("textbox", { name: "New name" });
     expect(document.activeElement).toBe(input);
     await userEvent.clear(input);
     await userEvent.type(input, "  created  {Enter}");
     expect(p.onRenameExample).toHaveBeenCalledWith(1000, 5000, "created");
 
     act(() => requestTreeRename("folder:100"));
-    const folderInput = screen.getByRole("textbox", { name: "Name" });
+    const folderInput = screen.getByRole("textbox", { name: "New name" });
     await userEvent.clear(folderInput);
     await userEvent.type(folderInput, " Users {Enter}");
     expect(p.onRenameFolder).not.toHaveBeenCalled();

@@ -25,7 +25,7 @@ export function TreeRenameInput({ initial, onCommit, onDone }: TreeRenameInputPr
   return (
     <input
       ref={ref}
-      aria-label="Name"
+      aria-label="New name"
       value={value}
       className="min-w-0 flex-1 rounded border border-pm-orange bg-pm-bg px-1 text-[13px] text-pm-text outline-none"
       onChange={(e) => setValue(e.target.value)}

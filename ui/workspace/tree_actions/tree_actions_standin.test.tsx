@@ -294,7 +294,7 @@ describe("copy and paste", () => {
     expect(lastError()).toBe("Select a folder to paste a request.");
     await act(async () => page.current.actions.handleTreeAction("paste", { type: "request", requestId: ids.deep, folderId: ids.nested }));
     await waitFor(() => expect(findFolder(tree(page), ids.nested)?.requests.map((r) => r.name)).toHaveLength(2));
-    expect(successes).toHaveBeenCalledWith("Pasted");
+    await waitFor(() => expect(successes).toHaveBeenCalledWith("Pasted"));
   });
 
   it("refuses to copy a project with Mod+C", async () => {

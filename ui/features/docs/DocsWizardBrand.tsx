@@ -1,0 +1,5 @@
+import { BrandLogo } from "../../shell/header/BrandLogo";
+
+export function DocsWizardBrand() {
+  return <BrandLogo title="Kobu" subtitle="Docs Generator" />;
+}

@@ -1,0 +1,7 @@
+import { RealtimeLostDialog } from "./RealtimeLostDialog";
+import { useRealtimeLostNotice } from "./useRealtimeLostNotice";
+
+export function RealtimeLostNotice() {
+  useRealtimeLostNotice();
+  return <RealtimeLostDialog />;
+}
