@@ -189,7 +189,12 @@ describe("send and see the response in the desktop window", () => {
     await screenshot(app.session, "response-preview-dark.png");
   });
 
-  it("shows the response again after a restart on the same day", async () => {
+  it("shows the response again after a restart on the same day, a long body as its cut copy", async () => {
+    // Tab B's last response: a JSON body longer than the stored copy keeps.
+    await app.page.selectTab("Request B");
+    await app.page.setUrl(`${server.origin}/json?bytes=200000&cors`);
+    await app.page.press("Send");
+    await app.page.waitFor("the long response", "const s = document.querySelector('[aria-label=\"Response size\"]'); return !!s && /^19\\d\\.\\d\\d KB$/.test(s.textContent);");
     await app.stop();
     app = await launchDesktop();
     await app.page.run("localStorage.setItem('kobu-theme', 'light'); location.reload(); return true;");
@@ -201,7 +206,13 @@ describe("send and see the response in the desktop window", () => {
     assert.equal(panel.phrase, "Created");
     await app.page.editorShows("the restored body", '"a": 1');
     await screenshot(app.session, "response-light.png");
+
     await app.page.selectTab("Request B");
-    await app.page.waitFor("tab B's last response", "const c = document.querySelector('.pm-http-status__code'); return c && c.textContent === '200';");
+    await app.page.waitFor("tab B's restored response", "const s = document.querySelector('[aria-label=\"Response size\"]'); return !!s && /^19\\d\\.\\d\\d KB$/.test(s.textContent);");
+    assert.equal(await app.page.run("return document.querySelector('[role=note]');"), null, "the Response tab shows no notice");
+    await app.page.run("[...document.querySelectorAll('[role=tab]')].find((t) => t.textContent === 'Raw').click(); return true;");
+    const note = await app.page.waitFor("the cut-copy notice", "const n = document.querySelector('section[aria-label=\"Response\"] [role=note]'); return n && n.textContent;");
+    assert.match(note, /cut for storage/);
+    await app.page.editorShows("the raw copy's first lines", '"id": 0');
   });
 });

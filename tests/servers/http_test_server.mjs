@@ -8,6 +8,7 @@
 // Routes (query parameters in brackets):
 //   /echo                      200, JSON of method, target, raw header pairs, body (base64), multipart
 //                              parts and, over TLS, the protocol agreed (ALPN)
+//   /seen                      200, JSON of method, target, requestHeaders (lower-case names) and text (the body)
 //   /status?code&reason&body   that status line, with the server's own reason text
 //   /raw?hex[&close]           these bytes as the whole response
 //   /bytes?hex[&ct]            200 with these body bytes
@@ -23,7 +24,7 @@
 //                              how many connections were opened)
 //   /json?bytes                200, a JSON array of records about that many bytes long
 // Any route given the parameter cors also answers Access-Control-Allow-Origin: *, so a
-// page of another origin may read it.
+// page of another origin may read it, and answers a preflight (OPTIONS) with what it asked.
 import net from "node:net";
 import tls from "node:tls";
 import fs from "node:fs";
@@ -114,12 +115,25 @@ function handle(sock, req) {
   const q = (k, d) => url.searchParams.get(k) ?? d;
   counts.set(url.pathname, (counts.get(url.pathname) || 0) + 1);
   sock.cors = url.searchParams.has("cors");
+  // A page's preflight: the method and the headers it asked for are allowed.
+  if (sock.cors && req.method === "OPTIONS" && header(req, "access-control-request-method")) {
+    return respond(sock, 204, "No Content", [
+      ["Access-Control-Allow-Methods", header(req, "access-control-request-method")],
+      ["Access-Control-Allow-Headers", header(req, "access-control-request-headers") ?? ""],
+    ], "");
+  }
   switch (url.pathname) {
     case "/json":
       return respond(sock, 200, "OK", [["Content-Type", "application/json"]], jsonOfSize(Number(q("bytes", "1024"))));
     case "/echo": {
       const out = { method: req.method, target: req.target, headers: req.headers, alpn: sock.alpnProtocol ?? null,
                     body: req.body.toString("base64"), parts: multipartParts(req) };
+      return respond(sock, 200, "OK", [["Content-Type", "application/json"]], JSON.stringify(out));
+    }
+    case "/seen": {
+      // The request as a page reads it best: header names lower-cased, the body as text.
+      const out = { method: req.method, target: req.target, requestHeaders: Object.fromEntries(req.headers.map(([n, v]) => [n.toLowerCase(), v])),
+                    text: req.body.toString("utf8") };
       return respond(sock, 200, "OK", [["Content-Type", "application/json"]], JSON.stringify(out));
     }
     case "/status":

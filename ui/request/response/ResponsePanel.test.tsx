@@ -147,5 +147,6 @@ describe("ResponsePanel", () => {
     expect(onModelTabActiveChange).toHaveBeenLastCalledWith(false);
     await userEvent.click(tab("Model"));
     expect(onModelTabActiveChange).toHaveBeenLastCalledWith(true);
+    expect(screen.getByText(/Generate type-safe models/)).toBeTruthy();
   });
 });

@@ -4,9 +4,9 @@
 export { AppHeader } from "../../shell/header/AppHeader";
 export { LiveSyncBanner } from "../../service/live/LiveSyncBanner";
 export { AutoRequestModal } from "../../features/auto_request/AutoRequestModal";
+export { OnboardingTour } from "../../features/tour/OnboardingTour";
 
 const nothing = () => null;
 
 export const InstalledVersionLabel: () => null = nothing;
-export const OnboardingTour: () => null = nothing;
 
