@@ -3,7 +3,8 @@
 // pretty view painted, the longest main-thread block in that time, and the memory of
 // all the app's processes (resident set, idle and at its peak). Very large texts reach
 // the editor a slice per frame after the first screen: "allInEditor" is when the whole
-// text is there, and the longest block counts until then.
+// text is there, and the longest block counts until then. The block in which the answer
+// arrives (the bridge handing the engine's reply to the page) is shown on its own.
 //
 // Run by hand after a build in mode "test" with KOBU_TEST_BUILD=ON:
 //   KOBU_BIN=$PWD/build/host/kobu bash scripts/e2e.sh bench/response_view_bench.mjs
@@ -75,7 +76,7 @@ const instrument = `
     }
   });
   seen.observe(panel, { childList: true, subtree: true });
-  window.__bench = { answerAt: null, editorAt: null, paintedAt: null, completeAt: null, maxGap: 0, firstGap: 0 };
+  window.__bench = { answerAt: null, editorAt: null, paintedAt: null, completeAt: null, maxGap: 0, firstGap: 0, deliveryGap: 0 };
   let last = performance.now();
   // The whole text is in the editor once its model has stopped growing for a second.
   let length = -1;
@@ -84,7 +85,10 @@ const instrument = `
     const now = performance.now();
     const b = window.__bench;
     if (b.answerAt !== null && b.completeAt === null) {
-      b.maxGap = Math.max(b.maxGap, now - last);
+      // The block the answer arrived in is the bridge's delivery; count it apart.
+      if (last <= b.answerAt) b.deliveryGap = Math.max(b.deliveryGap, now - last);
+      const gap = now - Math.max(last, b.answerAt);
+      if (gap > b.maxGap) b.maxGap = gap;
       if (b.paintedAt === null) b.firstGap = b.maxGap;
     }
     last = now;
@@ -154,6 +158,7 @@ async function main() {
         blockToShownMs: Math.round(result.firstGap),
         allInEditorMs: Math.round(result.completeAt - result.answerAt),
         longestBlockMs: Math.round(result.maxGap),
+        deliveryBlockMs: Math.round(result.deliveryGap),
         idleMb: Math.round(idle),
         peakMb: Math.round(peak),
         growthMb: Math.round(peak - idle),

@@ -41,6 +41,7 @@ before(async () => {
 
 after(async () => {
   await stack?.stop();
+  api?.closeAllConnections();
   await new Promise((resolve) => api?.close(resolve));
 });
 

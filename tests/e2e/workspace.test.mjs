@@ -27,6 +27,7 @@ before(async () => {
 });
 after(async () => {
   await stack?.stop();
+  api?.closeAllConnections();
   await new Promise((resolve) => api?.close(resolve));
 });
 beforeEach(async () => {

@@ -50,6 +50,8 @@ export function createLive({ appKey, appSecret, log }) {
   function watchActivity(client) {
     clearTimeout(client.activityTimer);
     clearTimeout(client.pongTimer);
+    // A peer told not to answer pings goes silent: it sends no pings of its own either.
+    if (!settings.answerPings) return;
     client.activityTimer = setTimeout(() => {
       if (client.ws.readyState !== client.ws.OPEN) return;
       client.ws.send(frame("pusher:ping", {}));

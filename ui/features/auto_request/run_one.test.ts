@@ -56,6 +56,14 @@ describe("runOneAutoRequest", () => {
     expect("response" in outcome && outcome.response.timeMs).toBeGreaterThanOrEqual(10);
   });
 
+  it.each([
+    ["a query in the URL with no stored rows", { url: "http://api.test/x?cors&a={{tok}}", params: "[]" }, "http://api.test/x?cors=&a=abc"],
+    ["stored rows that match the URL", { url: "http://api.test/x?a=1", params: [{ key: "a", value: "1" }] }, "http://api.test/x?a=1"],
+    ["a URL without a scheme", { url: "api.test/{{tok}}" }, "http://api.test/abc"],
+  ])("sends %s as the editor would", async (_name, fields, url) => {
+    expect((await sent(fields as Partial<SavedRequest>)).url).toBe(url);
+  });
+
   it("fails the request on a header name the Fetch rules refuse, with their message", async () => {
     const outcome = await runOneAutoRequest(target({ headers: [{ key: "bad name", value: "x" }] }), [], proxy, async () => {
       throw new Error("sent anyway");

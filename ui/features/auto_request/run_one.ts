@@ -7,7 +7,7 @@ import { attachRememberedFilePaths } from "../../request/multipart_files";
 import { buildRequestUrl } from "../../request/request_url";
 import { sendPreparedRequest, type PreparedRequest } from "../../request/send_bridge";
 import { buildSendHeaders, prepareHeadersAndBody } from "../../request/send/prepare_send";
-import { toEditorRequest } from "../../request/stored_request";
+import { toEditorRequestWithUrlParams } from "../../request/stored_request";
 import { substituteVariables, type VariableLike } from "../../request/substitute_variables";
 import { isDisabled, type DisabledSet } from "../../request/variables/disabled_variables";
 import { findProject } from "../../workspace/tree_helpers";
@@ -60,7 +60,9 @@ export async function runOneAutoRequest(
 ): Promise<AutoRunOutcome> {
   const started = now();
   try {
-    const request = toEditorRequest(target.request);
+    // As the editor opens it: parameter rows follow the URL's query, so a stored request
+    // whose rows were never written is not sent without its query.
+    const request = toEditorRequestWithUrlParams(target.request);
     const url = buildRequestUrl(request.url ?? "", request.params ?? [], (t) => substituteVariables(t, variables));
     if (url.trim() === "") return { error: "Missing URL" };
     const rows = attachRememberedFilePaths(target.requestId, request.bodyFields ?? []);

@@ -32,7 +32,7 @@ const leanOptions: CodeEditorOptions = {
 // Read-only texts past this size reach the editor a slice at a time; past the second
 // one the editor's own model would hold the page for seconds and take gigabytes, so they
 // are shown in the large-text view instead.
-const PROGRESSIVE_UNITS = 2 * 1024 * 1024;
+const PROGRESSIVE_UNITS = 512 * 1024;
 export const EDITOR_MAX_UNITS = 4 * 1024 * 1024;
 
 /** A response text in the code editor, or in the large-text view when it is too large. */

@@ -113,7 +113,7 @@ function ResponsePanelInner(props: ResponsePanelProps) {
         {isSending && !response && !isLoadingExample ? <LoadingLayer elapsedMs={elapsed} /> : null}
         {cancelled && !response ? <CancelledLayer /> : null}
         {hasError && !response && !cancelled && failedRequest ? (
-          <div className="absolute inset-0 flex items-center justify-center overflow-auto p-4">
+          <div className="absolute inset-0 z-10 flex items-center justify-center overflow-auto bg-pm-panel p-4">
             <ResponseErrorCard message={errorMessage ?? ""} failedRequest={failedRequest} compact={side} />
           </div>
         ) : null}

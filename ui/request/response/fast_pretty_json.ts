@@ -17,7 +17,19 @@ function indent(depth: number): string {
 /** The pretty form of a strict JSON text, or null when it is not one (or is a bare null). */
 export function fastPrettyJson(text: string): string | null {
   const n = text.length;
-  const out: string[] = [];
+  // Pieces are joined into chunks as they come, so a large body never holds millions
+  // of small strings at once.
+  const chunks: string[] = [];
+  const pieces: string[] = [];
+  const out = {
+    push(...more: string[]) {
+      pieces.push(...more);
+      if (pieces.length >= 8192) {
+        chunks.push(pieces.join(""));
+        pieces.length = 0;
+      }
+    },
+  };
   const stack: number[] = []; // 0x7b for an object, 0x5b for an array
   let i = 0;
   const skip = () => {
@@ -112,5 +124,7 @@ export function fastPrettyJson(text: string): string | null {
     }
     return null;
   }
-  return i === n ? out.join("") : null;
+  if (i !== n) return null;
+  chunks.push(pieces.join(""));
+  return chunks.join("");
 }

@@ -178,7 +178,7 @@ describe("LiveSyncApplier and the open tabs", () => {
   function open(id: number, dirtyUrl?: string) {
     const found = findRequest(tree()!, id)!;
     const tabId = `t${id}`;
-    TabsStore.getState().addTab({ id: tabId, title: found.request.name, request: toEditorRequest(found.request), requestId: id, folderId: found.folderId, projectId: 1, sourceExamples: found.request.examples });
+    TabsStore.getState().addTab({ id: tabId, title: String(found.request.name), request: toEditorRequest(found.request), requestId: id, folderId: found.folderId, projectId: 1, sourceExamples: found.request.examples });
     if (dirtyUrl) TabsStore.getState().updateTabRequest(tabId, { url: dirtyUrl });
   }
 

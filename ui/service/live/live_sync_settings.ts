@@ -2,6 +2,9 @@
 import { liveSyncPort, liveSyncUseTls } from "../../shell/build_settings";
 import type { ChannelAuthorizer } from "./channel_auth";
 
+/** How long the client waits for a pong to its own ping before it drops the socket. */
+export const PONG_TIMEOUT_MS = 10_000;
+
 export function liveSyncClientOptions(host: string, authorizer: ChannelAuthorizer) {
   return {
     cluster: "",
@@ -10,7 +13,8 @@ export function liveSyncClientOptions(host: string, authorizer: ChannelAuthorize
     wssPort: liveSyncPort,
     forceTLS: liveSyncUseTls,
     enabledTransports: ["ws", "wss"] as ("ws" | "wss")[],
-    disableStats: true,
+    enableStats: false,
+    pongTimeout: PONG_TIMEOUT_MS,
     authorizer: authorizer as never,
   };
 }

@@ -1,0 +1,182 @@
+// The documentation wizard in the desktop window (WebKitWebDriver driving $KOBU_BIN under
+// Xvfb): from the workspace screen's "Generate docs" through the three steps to the native
+// save dialog, answered with xdotool, into the Downloads folder the shell grants. The saved
+// page is checked for its data and for credentials left out. Screenshots of every step in
+// light and dark land in tests/e2e/artifacts.
+
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
+import { sleep, until, waitFor } from "./lib/webdriver.mjs";
+
+const MOBILE = "09120000061";
+const TOKEN = "tok-docs-owner";
+const ARTIFACTS = path.resolve(import.meta.dirname, "artifacts");
+
+let stack;
+
+async function api(method, route, body) {
+  const r = await fetch(`${stack.standin.apiBaseUrl}${route}`, {
+    method,
+    headers: { "Content-Type": "application/json", Authorization: `Bearer ${TOKEN}` },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  return (await r.json()).data;
+}
+
+before(async () => {
+  stack = await startDesktopWithStandin({
+    seed: { users: [{ mobile: MOBILE, name: "Docs", token: TOKEN }], workspaces: [{ name: "Docs team", owner: MOBILE }] },
+  });
+  const workspaceId = (await api("GET", "/workspaces")).workspaces[0].id;
+  const project = await api("POST", `/workspace/${workspaceId}/projects`, { name: "Pet Store", color: "#10b981" });
+  await api("POST", `/project/${project.id}/environments`, { name: "host", value: "https://pets.test" });
+  const folder = await api("POST", `/project/${project.id}/folders`, { name: "Pets" });
+  await api("POST", `/folder/${folder.id}/requests`, {
+    name: "List pets",
+    method: "GET",
+    url: "{{host}}/pets",
+    params: JSON.stringify([{ key: "limit", value: "10", description: "Page size", order: 1, status: 1 }]),
+    headers: JSON.stringify([{ key: "Authorization", value: "Bearer header-secret-1", order: 1, status: 1 }]),
+    body_type: "none",
+    body: "",
+    auth_type: "bearer_token",
+    auth: JSON.stringify({ token: "stored-secret-2" }),
+    auth_send: "header",
+  });
+  await api("POST", `/folder/${folder.id}/requests`, { name: "Add pet", method: "POST", url: "{{host}}/pets", body_type: "json", body: '{"name":"Rex"}' });
+});
+
+after(async () => {
+  await stack?.stop();
+});
+
+const bodyText = () => stack.session.execute("return document.body.innerText;");
+
+async function screenshot(name) {
+  const png = await stack.session.cmd("GET", "/screenshot");
+  mkdirSync(ARTIFACTS, { recursive: true });
+  writeFileSync(path.join(ARTIFACTS, name), Buffer.from(png, "base64"));
+}
+
+async function bothThemes(name) {
+  for (const dark of [false, true]) {
+    await stack.session.execute("document.documentElement.classList.toggle('dark', arguments[0])", [dark]);
+    await sleep(400);
+    await screenshot(`docs-${name}-${dark ? "dark" : "light"}.png`);
+  }
+}
+
+// Clicks the visible button whose aria-label or text matches.
+async function clickButton(name) {
+  const element = await until(`the button ${name}`, () =>
+    stack.session
+      .execute(
+        `const [source] = arguments; const re = new RegExp(source);
+         return [...document.querySelectorAll("button")].find((b) => re.test((b.getAttribute("aria-label") || b.textContent || "").trim()) && !b.disabled && b.getClientRects().length > 0) ?? null;`,
+        [name.source],
+      )
+      .catch(() => null),
+  );
+  await stack.session.cmd("POST", `/element/${Object.values(element)[0]}/click`, {});
+}
+
+async function signIn() {
+  await until("the sign-in screen", async () => (await bodyText()).includes("Sign in to your account"));
+  const phone = await stack.session.findElement('input[placeholder="Phone number"]');
+  await stack.session.cmd("POST", `/element/${phone}/value`, { text: MOBILE });
+  await stack.session.cmd("POST", `/element/${await stack.session.findElement('button[type="submit"]')}/click`, {});
+  const line = await until("the logged code", () => stack.log.findLast((l) => l.startsWith(`sign-in code for ${MOBILE}: `)));
+  await until("the code step", async () => (await bodyText()).includes("Enter the 6-digit code sent to"));
+  const code = await stack.session.findElement('input[autocomplete="one-time-code"]');
+  await stack.session.cmd("POST", `/element/${code}/value`, { text: line.split(": ")[1] });
+  await stack.session.cmd("POST", `/element/${await stack.session.findElement('button[type="submit"]')}/click`, {});
+}
+
+// Types into the native dialog titled `title` (no window manager: focus it directly).
+async function answerDialog(title, keys) {
+  const id = await waitFor(() => {
+    try {
+      return execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n")[0];
+    } catch {
+      return "";
+    }
+  }, 10000);
+  assert.ok(id, `the dialog "${title}" opened`);
+  await sleep(300);
+  execFileSync("xdotool", ["windowfocus", "--sync", id]);
+  for (const step of keys) {
+    if (step.type) execFileSync("xdotool", ["type", "--delay", "5", step.type]);
+    else execFileSync("xdotool", ["key", step.key]);
+    await sleep(150);
+  }
+}
+
+describe("documentation wizard in the desktop window", () => {
+  it("generates the page of a project and saves it where the save dialog says", async (t) => {
+    t.after(async () => {
+      if (t.passed === false) await screenshot("docs-desktop-failure.png").catch(() => {});
+    });
+    await signIn();
+    // Start again from the stored session, as the other desktop suites do: right after a
+    // sign-in the page may still be held on the sign-in route.
+    await until("the sign-in to finish", () => stack.session.execute("return !document.body.innerText.includes('Enter the 6-digit code')"));
+    await sleep(1500);
+    await stack.session.navigate(`${await stack.session.execute("return location.origin")}/index.html`);
+    await until("the workspace screen", async () => (await bodyText()).includes("Pet Store")).catch(async (e) => {
+      const calls = await (await fetch(`${stack.standin.origin}/__test/calls`)).json();
+      throw new Error(`${e.message}\n${await bodyText()}\n${JSON.stringify(calls.slice(-12))}`);
+    });
+    await clickButton(/^Generate docs$/);
+    await until("the wizard", async () => (await bodyText()).includes("Choose a Project"));
+    await clickButton(/^Pet Store/);
+    await bothThemes("select");
+    await clickButton(/^Next/);
+    await until("the customisation", async () => (await bodyText()).includes("Customize Your Docs"));
+    await clickButton(/^Live Testing$/);
+    await bothThemes("brand");
+    await clickButton(/^Next/);
+    await until("the preview", async () => (await bodyText()).includes("Preview & Export"));
+    const preview = await bodyText();
+    assert.ok(preview.includes("A file dialog will open to choose where to save your document."));
+    assert.ok(preview.includes("will be written into the page"));
+    assert.ok(preview.includes("pet-store.html"));
+    await bothThemes("preview");
+
+    const downloads = (await stack.session.executeAsync(
+      "const done = arguments[arguments.length - 1]; window.__KOBU_IPC__.invoke('path.resolve_directory', { directory: 'download' }).then(done, (e) => done(String(e)));",
+      [],
+    ));
+    mkdirSync(downloads, { recursive: true });
+    const target = path.join(downloads, "pet-store-docs.html");
+    rmSync(target, { force: true });
+
+    // A cancelled dialog changes nothing.
+    await clickButton(/^Generate Document$/);
+    await answerDialog("Save File", [{ key: "Escape" }]);
+    await until("the wizard to stay on the preview", async () => (await bodyText()).includes("Generate Document"));
+    assert.equal(existsSync(target), false);
+
+    await clickButton(/^Generate Document$/);
+    await answerDialog("Save File", [{ key: "ctrl+a" }, { type: target }, { key: "Return" }]);
+    await until("the done screen", async () => (await bodyText()).includes("Document Fully Generated"));
+    const done = await bodyText();
+    assert.ok(done.includes("Saved to"));
+    assert.ok(done.includes(target));
+    await bothThemes("done");
+
+    const html = readFileSync(target, "utf8");
+    assert.match(html, /^<!DOCTYPE html>/);
+    assert.ok(html.includes("<title id=\"page-title\">Pet Store API Explorer</title>"));
+    assert.ok(html.includes('"summary": "List pets"'));
+    assert.ok(html.includes('"desc": "Bearer <token>"'.replace(/</g, "\\u003c").replace(/>/g, "\\u003e")));
+    assert.ok(html.includes('"liveTest":true'));
+    assert.ok(html.includes("https://pets.test"), "variable values go in with the switch on");
+    assert.ok(!html.includes("header-secret-1") && !html.includes("stored-secret-2"), "credentials stay out");
+    assert.ok(!/<script[^>]+src=/i.test(html));
+    rmSync(target, { force: true });
+  });
+});
