@@ -7,6 +7,7 @@
 #include "http_engine/shared_clients.h"
 #include "http_engine/url_cache.h"
 #include "http_engine/white_space.h"
+#include "src/request_log/credential_scrub.h"
 #include "src/request_log/log_entry.h"
 #include "src/request_log/log_file.h"
 #include "src/request_log/private_host.h"
@@ -102,6 +103,8 @@ CommandOutcome send_http_request(const SendHttpRequestArgs& args, ArrivalRegistr
   auto start = std::chrono::steady_clock::now();
 
   InnerOutcome outcome = send_http_request_inner(args, flag);
+  // Error texts quote addresses: no user name or password leaves the engine in them.
+  if (!outcome.attempt.response) outcome.attempt.error = request_log::scrub_url_credentials(outcome.attempt.error, args.url);
 
   if (!cancel_registry().remove(id)) return CommandOutcome::error(kRegistryPoisoned);
 

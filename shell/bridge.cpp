@@ -19,19 +19,25 @@ constexpr std::string_view kScript = R"JS((function () {
   var post = handler.postMessage.bind(handler);
   var NONCE = "@NONCE@";
   var parse = JSON.parse, stringify = JSON.stringify;
+  var create = Object.create, reject = Promise.reject.bind(Promise);
+  var Buffer = ArrayBuffer, isView = ArrayBuffer.isView;
   var channels = new Map();
   var nextChannel = 1;
   var listeners = new Map();
 
   function text(e) { return String(e && e.message ? e.message : e); }
 
+  // The token lives only in this closure and in messages without a prototype: no setter
+  // or getter that page script puts on Object.prototype ever sees one.
   function invoke(cmd, args) {
-    var message = { nonce: NONCE, cmd: String(cmd) };
+    var message = create(null);
+    message.nonce = NONCE;
+    message.cmd = String(cmd);
     try {
-      if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) message.bytes = true;
+      if (args instanceof Buffer || isView(args)) message.bytes = true;
       else message.args = stringify(args === undefined || args === null ? {} : args);
     } catch (e) {
-      return Promise.reject(text(e));
+      return reject(text(e));
     }
     return post(message).then(function (reply) {
       var r = parse(reply);

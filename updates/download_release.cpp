@@ -16,6 +16,7 @@
 #include "http_engine/os_error.h"
 #include "http_engine/reason_phrase.h"
 #include "http_engine/shared_clients.h"
+#include "src/request_log/credential_scrub.h"
 #include "src/whatwg_url/url.h"
 
 namespace kobu::updates {
@@ -84,7 +85,9 @@ fs::path user_downloads_dir() {
 
 CommandOutcome download_release(const DownloadReleaseArgs& args) { return download_release(args, DownloadOptions{}); }
 
-CommandOutcome download_release(const DownloadReleaseArgs& args, const DownloadOptions& options) {
+namespace {
+
+CommandOutcome download_unscrubbed(const DownloadReleaseArgs& args, const DownloadOptions& options) {
   const fs::path dest(args.dest_path);
   if (!destination_allowed(dest, options.downloads_dir ? *options.downloads_dir : user_downloads_dir())) {
     return CommandOutcome::error("Download failed: the file must be saved directly in the Downloads folder");
@@ -168,6 +171,15 @@ CommandOutcome download_release(const DownloadReleaseArgs& args, const DownloadO
   }
   progress(args, n, n, 100);
   return CommandOutcome::json(std::to_string(n));
+}
+
+}  // namespace
+
+CommandOutcome download_release(const DownloadReleaseArgs& args, const DownloadOptions& options) {
+  CommandOutcome out = download_unscrubbed(args, options);
+  // Error texts quote addresses: no user name or password leaves in them.
+  if (!out.ok) out.text = request_log::scrub_url_credentials(out.text, args.url);
+  return out;
 }
 
 }  // namespace kobu::updates

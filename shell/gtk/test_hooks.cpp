@@ -1,14 +1,21 @@
 // Test builds only. WebDriver reaches the page but not the native window: these signals
 // let the desktop test read the window's title and menu and choose a menu item.
-//   SIGUSR1: activates the menu item named by $KOBU_TEST_MENU_ITEM (default "Quit Kobu"),
-//            as a click would.
-//   SIGUSR2: writes the window "main" (title, menu bar) and the About panel shown, if
-//            any, as JSON to $KOBU_TEST_REPORT; written once by itself when start-up is
-//            done.
-//   SIGHUP:  destroys the window "main" (WebDriver ends the process when it closes
-//            the last window itself).
+//   SIGRTMIN+3: activates the menu item named by $KOBU_TEST_MENU_ITEM (default "Quit
+//               Kobu"), as a click would.
+//   SIGRTMIN+4: writes the window "main" (title, menu bar) and the About panel shown, if
+//               any, as JSON to $KOBU_TEST_REPORT; written once by itself when start-up
+//               is done.
+//   SIGRTMIN+5: destroys the window "main" (WebDriver ends the process when it closes
+//               the last window itself).
+// Real-time signals, because JavaScriptCore suspends its threads for garbage collection
+// with SIGUSR1 (a handler there hangs the process), and no part of WebKit or GLib uses
+// these. The handler only writes the signal to a pipe; the main loop does the work.
+#include <fcntl.h>
 #include <glib-unix.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +28,11 @@
 namespace kobu::shell::gtk {
 
 namespace {
+
+// Offsets from SIGRTMIN.
+constexpr int kTestSignalMenuItem = 3;
+constexpr int kTestSignalReport = 4;
+constexpr int kTestSignalDestroyMain = 5;
 
 std::string item_label(GtkWidget* item) {
   if (GTK_IS_SEPARATOR_MENU_ITEM(item)) return "-";
@@ -40,6 +52,15 @@ GtkWidget* find_item(GtkWidget* shell, const std::string& label) {
   }
   g_list_free(children);
   return found;
+}
+
+int signal_pipe[2] = {-1, -1};
+
+void on_signal(int number) {
+  const int saved = errno;
+  const unsigned char byte = static_cast<unsigned char>(number - SIGRTMIN);
+  (void)!::write(signal_pipe[1], &byte, 1);
+  errno = saved;
 }
 
 gboolean activate_item(gpointer self) {
@@ -116,10 +137,36 @@ void write_test_report(GtkShell& shell_ref) {
   std::rename(tmp.c_str(), path);
 }
 
+namespace {
+
+gboolean on_signal_pipe(gint fd, GIOCondition, gpointer self) {
+  unsigned char bytes[64];
+  const ssize_t n = ::read(fd, bytes, sizeof bytes);
+  for (ssize_t i = 0; i < n; ++i) {
+    switch (bytes[i]) {
+      case kTestSignalMenuItem: activate_item(self); break;
+      case kTestSignalReport: write_report(self); break;
+      case kTestSignalDestroyMain: destroy_main(self); break;
+      default: break;
+    }
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
 void install_test_hooks(GtkShell& shell) {
-  g_unix_signal_add(SIGUSR1, activate_item, &shell);
-  g_unix_signal_add(SIGUSR2, write_report, &shell);
-  g_unix_signal_add(SIGHUP, destroy_main, &shell);
+  if (!g_unix_open_pipe(signal_pipe, FD_CLOEXEC, nullptr)) return;
+  g_unix_set_fd_nonblocking(signal_pipe[0], TRUE, nullptr);
+  g_unix_set_fd_nonblocking(signal_pipe[1], TRUE, nullptr);
+  g_unix_fd_add(signal_pipe[0], G_IO_IN, on_signal_pipe, &shell);
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int offset : {kTestSignalMenuItem, kTestSignalReport, kTestSignalDestroyMain}) {
+    sigaction(SIGRTMIN + offset, &action, nullptr);
+  }
 }
 
 }  // namespace kobu::shell::gtk

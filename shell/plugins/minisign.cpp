@@ -1,6 +1,11 @@
 #include "shell/plugins/minisign.h"
 
 #include <openssl/evp.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <array>
 #include <memory>
@@ -99,10 +104,13 @@ std::optional<std::string> blake2b512(std::string_view data) {
   return std::string(reinterpret_cast<char*>(out), len);
 }
 
-}  // namespace
+// Hands what is signed, the data itself ("Ed") or its BLAKE2b-512 hash ("ED"), to
+// `check` and answers its verdict; none when the data cannot be read.
+using Check = std::function<bool(std::string_view)>;
+using SignedMessage = std::function<std::optional<bool>(bool prehashed, const Check& check)>;
 
-std::optional<std::string> verify_minisign(std::string_view public_key, std::string_view signature,
-                                           std::string_view data) {
+std::optional<std::string> verify_with(std::string_view public_key, std::string_view signature,
+                                       const SignedMessage& signed_message, std::string* trusted_comment) {
   // Public key: "Ed" + key id (8) + Ed25519 key (32).
   std::string key_line;
   if (auto text = file_text(public_key)) {
@@ -143,15 +151,10 @@ std::optional<std::string> verify_minisign(std::string_view public_key, std::str
   }
   const auto* sig_bytes = reinterpret_cast<const unsigned char*>(sig->data() + 10);
 
-  std::string message;
-  if (algorithm == "ED") {
-    auto hash = blake2b512(data);
-    if (!hash) return "signature verification failed: BLAKE2b is unavailable";
-    message = std::move(*hash);
-  } else {
-    message = std::string(data);
-  }
-  if (!ed25519_verify(key, message, sig_bytes)) {
+  std::optional<bool> matches = signed_message(
+      algorithm == "ED", [&](std::string_view message) { return ed25519_verify(key, message, sig_bytes); });
+  if (!matches) return "signature verification failed: the signed data could not be read";
+  if (!*matches) {
     return "signature verification failed: the package does not match its minisign signature";
   }
   // The trusted comment is signed together with the signature itself.
@@ -162,7 +165,59 @@ std::optional<std::string> verify_minisign(std::string_view public_key, std::str
     return "signature verification failed: the trusted comment of the minisign signature "
            "was altered";
   }
+  if (trusted_comment) *trusted_comment = std::string(lines[2].substr(kTrusted.size()));
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> verify_minisign(std::string_view public_key, std::string_view signature,
+                                           std::string_view data, std::string* trusted_comment) {
+  return verify_with(
+      public_key, signature,
+      [&](bool prehashed, const Check& check) -> std::optional<bool> {
+        if (!prehashed) return check(data);
+        auto hash = blake2b512(data);
+        if (!hash) return std::nullopt;
+        return check(*hash);
+      },
+      trusted_comment);
+}
+
+std::optional<std::string> verify_minisign_file(std::string_view public_key, std::string_view signature,
+                                                int fd, std::string* trusted_comment) {
+  return verify_with(
+      public_key, signature,
+      [fd](bool prehashed, const Check& check) -> std::optional<bool> {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        if (!prehashed) {
+          if (st.st_size == 0) return check(std::string_view());
+          const auto size = static_cast<size_t>(st.st_size);
+          void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+          if (map == MAP_FAILED) return std::nullopt;
+          const bool verdict = check(std::string_view(static_cast<const char*>(map), size));
+          ::munmap(map, size);
+          return verdict;
+        }
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+        if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_blake2b512(), nullptr) != 1) return std::nullopt;
+        std::vector<char> buffer(1 << 16);
+        off_t offset = 0;
+        while (true) {
+          ssize_t n = ::pread(fd, buffer.data(), buffer.size(), offset);
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) return std::nullopt;
+          if (n == 0) break;
+          if (EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<size_t>(n)) != 1) return std::nullopt;
+          offset += n;
+        }
+        unsigned char out[EVP_MAX_MD_SIZE];
+        unsigned int len = 0;
+        if (EVP_DigestFinal_ex(ctx.get(), out, &len) != 1) return std::nullopt;
+        return check(std::string_view(reinterpret_cast<char*>(out), len));
+      },
+      trusted_comment);
 }
 
 }  // namespace kobu::plugins

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/bridge.h"
+
 namespace kobu::plugins {
 
 namespace {
@@ -97,6 +99,24 @@ std::string opener_link_script() {
   }, false);
 })();
 )JS";
+}
+
+std::string credential_snapshot_script(const std::string& snapshot_json, const std::vector<std::string>& origins) {
+  nlohmann::json allowed = origins;
+  return "(function () {\n"
+         "  var ipc = window.__KOBU_IPC__;\n"
+         "  var here = location.protocol + \"//\" + location.host;\n"
+         "  if (window.top !== window || !ipc || " + allowed.dump() + ".indexOf(here) < 0 ||\n"
+         "      Object.prototype.hasOwnProperty.call(ipc, \"credentials\")) return;\n"
+         "  Object.defineProperty(ipc, \"credentials\", { value: Object.freeze(" + snapshot_json +
+         "), enumerable: true });\n"
+         "})();\n";
+}
+
+std::vector<std::string> credential_snapshot_patterns(const std::vector<std::string>& origins) {
+  std::vector<std::string> patterns;
+  for (const std::string& origin : origins) patterns.push_back(shell::script_pattern(origin));
+  return patterns;
 }
 
 }  // namespace kobu::plugins

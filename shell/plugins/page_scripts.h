@@ -37,4 +37,12 @@ std::string shell_link_script();
 // The opener's click handler on the window: "_blank" links or Ctrl/Shift clicks.
 std::string opener_link_script();
 
+// Defines window.__KOBU_IPC__.credentials as the frozen `snapshot_json`, in the top frame
+// of a page whose origin is one of `origins` ("scheme://host[:port]"), port included:
+// the user-script patterns that let it run cannot name a port.
+std::string credential_snapshot_script(const std::string& snapshot_json, const std::vector<std::string>& origins);
+
+// The user-script patterns that let that script run in the pages of `origins`.
+std::vector<std::string> credential_snapshot_patterns(const std::vector<std::string>& origins);
+
 }  // namespace kobu::plugins

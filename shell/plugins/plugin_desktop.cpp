@@ -9,9 +9,11 @@
 #include <memory>
 #include <thread>
 
+#include "shell/bridge.h"
 #include "shell/plugins/credential_store.h"
 #include "shell/plugins/drop_paths.h"
 #include "shell/plugins/op_args.h"
+#include "shell/plugins/page_scripts.h"
 #include "shell/plugins/path_ops.h"
 #include "shell/plugins/plugins.h"
 
@@ -289,16 +291,12 @@ class CredentialSnapshot {
 
   // Main thread only. `snapshot_json` is read beforehand, off the main thread after a write.
   void refresh(const std::string& snapshot_json) {
-    std::string source =
-        "(function () {\n"
-        "  var ipc = window.__KOBU_IPC__;\n"
-        "  if (window.top !== window || !ipc || Object.prototype.hasOwnProperty.call(ipc, "
-        "\"credentials\")) return;\n"
-        "  Object.defineProperty(ipc, \"credentials\", { value: Object.freeze(" +
-        snapshot_json + "), enumerable: true });\n"
-        "})();\n";
+    const std::string source = credential_snapshot_script(snapshot_json, origins_);
+    // WebKit never matches a pattern that names a port: the patterns leave it out and the
+    // script itself compares the whole origin.
+    const std::vector<std::string> patterns = credential_snapshot_patterns(origins_);
     std::vector<const char*> allow;
-    for (const auto& o : origins_) allow.push_back(o.c_str());
+    for (const auto& p : patterns) allow.push_back(p.c_str());
     allow.push_back(nullptr);
     for (WebKitWebView* view : views_) {
       WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
@@ -546,8 +544,11 @@ shell::Plugin desktop_plugin(const config::AppConfig& config) {
             register_window(app);
             register_credentials();
             register_refusals();
-            std::vector<std::string> origins = {"kobu://app/*"};
-            if (!config.dev_server_url.empty()) origins.push_back(config.dev_server_url + "/*");
+            std::vector<std::string> origins = {std::string(shell::kEmbeddedOrigin)};
+#ifdef KOBU_DEV_SERVER
+            // Only a development build ever shows the development server's page.
+            if (!config.dev_server_url.empty()) origins.push_back(config.dev_server_url);
+#endif
             context.on_window_created([app, origins](shell::Window& window) {
               if (auto* view = static_cast<WebKitWebView*>(window.native_web_view())) {
                 snapshot().attach(view, origins);

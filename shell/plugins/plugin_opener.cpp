@@ -1,8 +1,11 @@
 // Opener and system shell: addresses and paths to the system handler, files shown in the
 // file manager, and the page scripts that send clicked links there. The grants have
-// already applied the URL scope, the open scope and the shell's address rule.
+// already applied the URL scope, the open scope and the shell's address rule; revealing
+// is held to the open scope here.
 #include <thread>
 
+#include "config/permissions.h"
+#include "shell/plugins/address_rules.h"
 #include "shell/plugins/op_args.h"
 #include "shell/plugins/page_scripts.h"
 #include "shell/plugins/plugins.h"
@@ -17,6 +20,10 @@ void open_argument(const shell::OperationCall& call, const char* key) {
   std::string target;
   std::optional<std::string> with;
   if (!args.get(key, target) || !args.get("with", with)) return;
+  if (std::string_view(key) == "url" && !address_safe_to_open(target)) {
+    call.responder->reject(config::open_url_refusal(target));
+    return;
+  }
   if (auto error = open_with_system(target)) {
     call.responder->reject(*error);
     return;
@@ -31,9 +38,18 @@ void reveal(const shell::OperationCall& call) {
   if (!args.get("paths", paths) || !args.get("path", path)) return;
   std::vector<std::string> all = paths.value_or(std::vector<std::string>{});
   if (path) all.push_back(*path);
+  // Judged before anything looks at the path: whether it exists is not told either.
+  std::shared_ptr<config::PathScopes> scopes = permission_authority()->scopes();
+  auto in_scope = [scopes](const std::string& p) { return scopes && scopes->admits(config::PathRight::open, p); };
+  for (const std::string& p : all) {
+    if (!in_scope(p)) {
+      call.responder->reject(config::open_path_refusal(p));
+      return;
+    }
+  }
   // The file manager may take a moment to answer on the bus.
-  std::thread([all, responder = call.responder] {
-    if (auto error = reveal_in_file_manager(all)) {
+  std::thread([all, in_scope, responder = call.responder] {
+    if (auto error = reveal_in_file_manager(all, in_scope)) {
       responder->reject(*error);
     } else {
       responder->resolve("null");

@@ -5,10 +5,12 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "shell/plugins/op_args.h"
 #include "shell/plugins/plugins.h"
 #include "shell/plugins/updater.h"
+#include "src/request_log/credential_scrub.h"
 
 namespace kobu::plugins {
 
@@ -21,8 +23,19 @@ struct UpdaterState {
   std::filesystem::path executable;
   std::mutex mutex;
   std::optional<PendingUpdate> pending;  // from the last check that found one
-  std::optional<std::string> downloaded; // verified package waiting for install
+  std::filesystem::path downloaded;      // verified package waiting for install, if any
+
+  // Main thread or a worker, under `mutex`.
+  void replace_downloaded(std::filesystem::path package) {
+    discard_package(downloaded);
+    downloaded = std::move(package);
+  }
 };
+
+// Failure texts quote the feed's addresses: no user name or password leaves in them.
+void refuse(const std::shared_ptr<host::Responder>& responder, const std::string& error) {
+  responder->reject(request_log::scrub_url_credentials(error));
+}
 
 nlohmann::json describe(const PendingUpdate& update) {
   nlohmann::json out;
@@ -38,13 +51,13 @@ void check(const std::shared_ptr<UpdaterState>& state, const shell::OperationCal
   std::thread([state, responder = call.responder] {
     CheckOutcome outcome = check_for_update(state->config, state->version, platform_target());
     if (!outcome.ok) {
-      responder->reject(outcome.error);
+      refuse(responder, outcome.error);
       return;
     }
     {
       std::lock_guard<std::mutex> lock(state->mutex);
       state->pending = outcome.update;
-      state->downloaded.reset();
+      state->replace_downloaded({});
     }
     responder->resolve(outcome.update ? to_json_text(describe(*outcome.update)) : "null");
   }).detach();
@@ -87,19 +100,19 @@ void download(const std::shared_ptr<UpdaterState>& state, const shell::Operation
       send({{"event", "Progress"}, {"data", {{"chunkLength", n}}}});
     };
     events.finished = [&] { send({{"event", "Finished"}}); };
-    DownloadOutcome outcome = download_update(update, state->config.pubkey, events);
+    DownloadOutcome outcome = download_update(update, state->config, events, state->executable);
     if (!outcome.ok) {
-      responder->reject(outcome.error);
+      refuse(responder, outcome.error);
       return;
     }
     if (!install) {
       std::lock_guard<std::mutex> lock(state->mutex);
-      state->downloaded = std::move(outcome.package);
+      state->replace_downloaded(std::move(outcome.package));
       responder->resolve("null");
       return;
     }
     if (auto error = install_update(outcome.package, state->executable)) {
-      responder->reject(*error);
+      refuse(responder, *error);
       return;
     }
     responder->resolve("null");
@@ -107,19 +120,18 @@ void download(const std::shared_ptr<UpdaterState>& state, const shell::Operation
 }
 
 void install(const std::shared_ptr<UpdaterState>& state, const shell::OperationCall& call) {
-  std::optional<std::string> package;
+  std::filesystem::path package;
   {
     std::lock_guard<std::mutex> lock(state->mutex);
-    package = std::move(state->downloaded);
-    state->downloaded.reset();
+    package = std::exchange(state->downloaded, {});
   }
-  if (!package) {
+  if (package.empty()) {
     call.responder->reject("No downloaded update to install: download it first");
     return;
   }
-  std::thread([state, package = std::move(*package), responder = call.responder] {
+  std::thread([state, package = std::move(package), responder = call.responder] {
     if (auto error = install_update(package, state->executable)) {
-      responder->reject(*error);
+      refuse(responder, *error);
     } else {
       responder->resolve("null");
     }
@@ -133,6 +145,10 @@ shell::Plugin updater_plugin(const config::AppConfig& config) {
   state->config.endpoints = config.updater.endpoints;
   state->config.pubkey = config.updater.pubkey;
   state->config.install_mode = config.updater.windows_install_mode;
+  state->config.max_package_bytes = KOBU_UPDATER_MAX_PACKAGE_BYTES;
+#ifdef KOBU_TEST_BUILD
+  state->config.allow_loopback_http = true;  // the desktop tests' feeds are local
+#endif
   state->version = config.version;
   state->executable = current_executable();
   return {"updater", [state](shell::PluginContext&) {

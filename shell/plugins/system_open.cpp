@@ -4,12 +4,15 @@
 
 #include <filesystem>
 
+#include "config/permissions.h"
 #include "shell/plugins/path_ops.h"
 
 namespace kobu::plugins {
 
 std::optional<std::string> open_with_system(const std::string& target) {
   if (target.empty()) return "Nothing to open";
+  // The handler would see the text only up to a NUL, not what was judged.
+  if (target.find('\0') != std::string::npos) return "Refusing to open " + target.substr(0, target.find('\0'));
   // No shell in between: the target is one argument, and never an option.
   if (target[0] == '-') return "Refusing to open " + target;
   gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(target.c_str()), nullptr};
@@ -27,7 +30,8 @@ std::optional<std::string> open_with_system(const std::string& target) {
   return std::nullopt;
 }
 
-std::optional<std::string> reveal_in_file_manager(const std::vector<std::string>& paths) {
+std::optional<std::string> reveal_in_file_manager(const std::vector<std::string>& paths,
+                                                  const std::function<bool(const std::string&)>& may_open) {
   if (paths.empty()) return "No path to reveal";
   GVariantBuilder uris;
   g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
@@ -55,7 +59,9 @@ std::optional<std::string> reveal_in_file_manager(const std::vector<std::string>
     g_variant_builder_clear(&uris);
   }
   if (error) g_error_free(error);
-  return open_with_system(dirname_of(paths.front()));
+  const std::string folder = dirname_of(paths.front());
+  if (!may_open(folder)) return config::open_path_refusal(folder);
+  return open_with_system(folder);
 }
 
 }  // namespace kobu::plugins

@@ -2,6 +2,7 @@
 // file manager (org.freedesktop.FileManager1).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace kobu::plugins {
 std::optional<std::string> open_with_system(const std::string& target);
 
 // Shows the files selected in the file manager; when no file manager answers on the
-// session bus, opens the folder of the first one instead.
-std::optional<std::string> reveal_in_file_manager(const std::vector<std::string>& paths);
+// session bus, opens the folder of the first one instead, when `may_open` admits it.
+std::optional<std::string> reveal_in_file_manager(const std::vector<std::string>& paths,
+                                                  const std::function<bool(const std::string&)>& may_open);
 
 }  // namespace kobu::plugins

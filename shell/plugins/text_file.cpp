@@ -1,6 +1,7 @@
 #include "shell/plugins/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,9 +22,27 @@ struct Fd {
   }
 };
 
-std::string failure(const char* what, const std::string& shown) {
+std::string failure(const char* what, const std::string& shown, const char* error = nullptr) {
   return std::string("failed to ") + what + " file at path: " + shown + " with error: " +
-         std::strerror(errno);
+         (error ? error : std::strerror(errno));
+}
+
+// Opens without waiting (a FIFO would block until its other end appears), then insists
+// on a regular file: FIFOs, sockets and devices are refused.
+int open_regular(const std::string& resolved, int flags, std::string& error, const std::string& shown) {
+  int fd = open_without_links(resolved, flags | O_NONBLOCK);
+  if (fd < 0) {
+    error = failure("open", shown);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = failure("open", shown, "not a regular file");
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 }  // namespace
@@ -55,11 +74,8 @@ int open_without_links(const std::string& resolved, int flags, unsigned mode) {
 
 TextRead read_text_at(const std::string& resolved, const std::string& shown) {
   TextRead out;
-  Fd file(open_without_links(resolved, O_RDONLY));
-  if (file.fd < 0) {
-    out.error = failure("open", shown);
-    return out;
-  }
+  Fd file(open_regular(resolved, O_RDONLY, out.error, shown));
+  if (file.fd < 0) return out;
   std::string text;
   char buffer[65536];
   while (true) {
@@ -78,8 +94,10 @@ TextRead read_text_at(const std::string& resolved, const std::string& shown) {
 
 std::optional<std::string> write_text_at(const std::string& resolved, const std::string& shown,
                                          const std::string& contents) {
-  Fd file(open_without_links(resolved, O_WRONLY | O_CREAT | O_TRUNC));
-  if (file.fd < 0) return failure("open", shown);
+  std::string error;
+  Fd file(open_regular(resolved, O_WRONLY | O_CREAT, error, shown));
+  if (file.fd < 0) return error;
+  if (::ftruncate(file.fd, 0) != 0) return failure("write", shown);
   size_t written = 0;
   while (written < contents.size()) {
     ssize_t n = ::write(file.fd, contents.data() + written, contents.size() - written);

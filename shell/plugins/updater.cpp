@@ -105,14 +105,22 @@ CheckOutcome check_for_update(const UpdaterConfig& config, const std::string& cu
   CheckOutcome last;
   last.error = "no update endpoint is configured: the update manifest was not found";
   for (const std::string& endpoint : config.endpoints) {
-    FetchResult fetched = http_get(endpoint);
+    last = {};
+    if (!fetch_address_allowed(endpoint, config.allow_loopback_http)) {
+      last.error = "Refusing the update manifest at " + endpoint + ": only https addresses are allowed";
+      continue;
+    }
+    FetchResult fetched = http_get(endpoint, {}, {kMaxManifestBytes, config.allow_loopback_http});
+    if (fetched.too_large) {
+      last.error = "Refusing the update manifest at " + endpoint + ": it is larger than " +
+                   std::to_string(kMaxManifestBytes) + " bytes";
+      continue;
+    }
     if (!fetched.transport_ok) {
-      last = {};
       last.error = "network error: could not fetch the update manifest: " + fetched.error;
       continue;
     }
     if (fetched.status < 200 || fetched.status >= 300) {
-      last = {};
       last.error = "Could not fetch a valid release JSON from the remote: " +
                    status_text(fetched.status);
       continue;
@@ -122,9 +130,45 @@ CheckOutcome check_for_update(const UpdaterConfig& config, const std::string& cu
   return last;
 }
 
-DownloadOutcome download_update(const PendingUpdate& update, const std::string& pubkey,
-                                const DownloadEvents& events) {
+std::optional<std::string> signed_version(std::string_view trusted_comment) {
+  constexpr std::string_view key = "version:";
+  std::size_t pos = 0;
+  while (pos < trusted_comment.size()) {
+    std::size_t end = trusted_comment.find_first_of(" \t", pos);
+    if (end == std::string_view::npos) end = trusted_comment.size();
+    std::string_view field = trusted_comment.substr(pos, end - pos);
+    if (field.substr(0, key.size()) == key) return std::string(field.substr(key.size()));
+    pos = end + 1;
+  }
+  return std::nullopt;
+}
+
+DownloadOutcome download_update(const PendingUpdate& update, const UpdaterConfig& config,
+                                const DownloadEvents& events, const std::filesystem::path& executable) {
   DownloadOutcome out;
+  if (!fetch_address_allowed(update.url, config.allow_loopback_http)) {
+    out.error = "Refusing the update package at " + update.url + ": only https addresses are allowed";
+    return out;
+  }
+  if (executable.empty()) {
+    out.error = "Could not download the update: the running executable was not found";
+    return out;
+  }
+  // Beside the executable, so that installing it is a rename on the same file system.
+  std::string temp = executable.string() + ".update-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    out.error = "Could not download the update: cannot create a file beside " + executable.string() + ": " +
+                std::strerror(errno);
+    return out;
+  }
+  auto fail = [&](std::string error) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    out.error = std::move(error);
+    return out;
+  };
+  int write_error = 0;
   FetchCallbacks callbacks;
   callbacks.on_start = [&](std::optional<std::uint64_t> length) {
     if (events.started) events.started(length);
@@ -132,61 +176,71 @@ DownloadOutcome download_update(const PendingUpdate& update, const std::string& 
   callbacks.on_chunk = [&](std::size_t n) {
     if (events.progress) events.progress(n);
   };
-  FetchResult fetched = http_get(update.url, callbacks);
-  if (!fetched.transport_ok) {
-    out.error = "network error: could not fetch the update package: " + fetched.error;
-    return out;
+  callbacks.on_body = [&](const char* data, std::size_t n) {
+    while (n > 0) {
+      const ssize_t w = ::write(fd, data, n);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) {
+        write_error = errno;
+        return false;
+      }
+      data += w;
+      n -= static_cast<std::size_t>(w);
+    }
+    return true;
+  };
+  FetchResult fetched = http_get(update.url, callbacks, {config.max_package_bytes, config.allow_loopback_http});
+  if (write_error != 0) {
+    return fail("Could not download the update: cannot write " + temp + ": " + std::strerror(write_error));
   }
+  if (fetched.too_large) {
+    return fail("Could not download the update: the package is larger than the limit of " +
+                std::to_string(config.max_package_bytes) + " bytes");
+  }
+  if (!fetched.transport_ok) return fail("network error: could not fetch the update package: " + fetched.error);
   if (fetched.status < 200 || fetched.status >= 300) {
-    out.error = "Download request failed with status: " + status_text(fetched.status);
-    return out;
+    return fail("Download request failed with status: " + status_text(fetched.status));
   }
   if (events.finished) events.finished();
-  if (auto bad = verify_minisign(pubkey, update.signature, fetched.body)) {
-    out.error = *bad;
-    return out;
+  std::string comment;
+  if (auto bad = verify_minisign_file(config.pubkey, update.signature, fd, &comment)) return fail(*bad);
+  // A package signed for another release (an older one above all) is not this update.
+  const std::optional<std::string> named = signed_version(comment);
+  const std::optional<SemVer> version = named ? parse_semver(*named) : std::nullopt;
+  if (!version || version->text() != update.version) {
+    return fail("signature verification failed: the update manifest announces version " + update.version +
+                " but the signature's trusted comment names " +
+                (named ? "version " + *named : std::string("no version")));
   }
+  if (::fchmod(fd, 0755) != 0 || ::fsync(fd) != 0) {
+    return fail(std::string("Could not download the update: cannot prepare the new executable: ") +
+                std::strerror(errno));
+  }
+  ::close(fd);
   out.ok = true;
-  out.package = std::move(fetched.body);
+  out.package = temp;
   return out;
 }
 
-std::optional<std::string> install_update(const std::string& package,
+std::optional<std::string> install_update(const std::filesystem::path& package,
                                           const std::filesystem::path& target) {
   auto failure = [](const std::string& what) {
     return "Could not install the update: " + what + ": " + std::strerror(errno);
   };
   if (target.empty()) {
+    discard_package(package);
     return std::string("Could not install the update: the running executable was not found");
   }
-  std::string temp = target.string() + ".update-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return failure("cannot create a file beside " + target.string());
-  size_t written = 0;
-  while (written < package.size()) {
-    ssize_t n = ::write(fd, package.data() + written, package.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      auto error = failure("cannot write the new executable");
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return error;
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::fchmod(fd, 0755) != 0 || ::fsync(fd) != 0) {
-    auto error = failure("cannot prepare the new executable");
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return error;
-  }
-  ::close(fd);
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  if (::rename(package.c_str(), target.c_str()) != 0) {
     auto error = failure("cannot replace " + target.string());
-    ::unlink(temp.c_str());
+    discard_package(package);
     return error;
   }
   return std::nullopt;
+}
+
+void discard_package(const std::filesystem::path& package) {
+  if (!package.empty()) ::unlink(package.c_str());
 }
 
 std::filesystem::path current_executable() {

@@ -43,18 +43,6 @@ std::string upper_case(const std::string& text) {
   return out;
 }
 
-std::string url_without_credentials(const std::string& url) {
-  const std::size_t scheme_end = url.find("://");
-  if (scheme_end == std::string::npos) return url;
-  const std::size_t authority = scheme_end + 3;
-  // Special schemes also end the authority at a backslash.
-  std::size_t end = url.find_first_of("/\\?#", authority);
-  if (end == std::string::npos) end = url.size();
-  const std::size_t at = url.rfind('@', end == 0 ? 0 : end - 1);
-  if (at == std::string::npos || at < authority) return url;
-  return url.substr(0, authority) + url.substr(at + 1);
-}
-
 RequestLogEntry build_log_entry(const std::string& method, const std::string& url, std::uint16_t status,
                                 double time_ms, const std::string& status_text, std::uint64_t size_bytes,
                                 bool use_proxy, std::optional<std::string> client_ip,
@@ -72,7 +60,7 @@ RequestLogEntry build_log_entry(const std::string& method, const std::string& ur
   e.user_id = user.user_id;
   e.user_label = user.user_label;
   e.use_proxy = use_proxy;
-  e.error = std::move(error);
+  if (error) e.error = scrub_url_credentials(*error);
   return e;
 }
 

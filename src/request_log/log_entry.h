@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/request_log/credential_scrub.h"
 #include "src/typed_json/typed_json.h"
 
 namespace kobu::request_log {
@@ -28,15 +29,12 @@ struct RequestLogEntry {
 };
 
 // Stamps the entry with the current UTC time and the current LOG_USER, and upper-cases
-// the method by the Unicode rules. Never fails.
+// the method by the Unicode rules. No user name or password of an address reaches the
+// entry, neither in `url` nor quoted in `error`. Never fails.
 RequestLogEntry build_log_entry(const std::string& method, const std::string& url, std::uint16_t status,
                                 double time_ms, const std::string& status_text, std::uint64_t size_bytes,
                                 bool use_proxy, std::optional<std::string> client_ip,
                                 std::optional<std::string> error);
-
-// The URL with any user name and password taken out of its authority, so a credential
-// typed into the address never reaches the log file. Everything else stays as written.
-std::string url_without_credentials(const std::string& url);
 
 // RFC 3339 in UTC with "+00:00": no fraction for whole seconds, else 3, 6 or 9 digits.
 std::string format_timestamp(std::chrono::system_clock::time_point when);

@@ -36,7 +36,7 @@ std::vector<RequestLogEntry> read_request_logs(const std::filesystem::path* path
   std::vector<RequestLogEntry> entries;
   if (path == nullptr || count == 0) return entries;
   const auto text = base::read_private_file(*path);
-  if (!text || !typed_json::is_valid_utf8(*text)) return entries;
+  if (!text) return entries;
   std::vector<std::string_view> lines;
   std::string_view rest(*text);
   while (!rest.empty()) {
@@ -47,7 +47,9 @@ std::vector<RequestLogEntry> read_request_logs(const std::filesystem::path* path
     lines.push_back(line);
   }
   // The newest readable entries are the last ones: read from the end until enough are found.
+  // A line that is not UTF-8 (a write cut inside a character) is unreadable like any other.
   for (auto it = lines.rbegin(); it != lines.rend() && entries.size() < count; ++it) {
+    if (!typed_json::is_valid_utf8(*it)) continue;
     try {
       entries.push_back(typed_json::read<RequestLogEntry>(typed_json::parse(*it)));
     } catch (const typed_json::Error&) {

@@ -1,6 +1,9 @@
 #include "src/response_display/display_commands.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "src/response_display/display_file.h"
 
@@ -17,6 +20,7 @@ template <class Change>
 CommandOutcome change_store(const std::filesystem::path* store_path, StoreLock& lock, Change&& change) {
   if (store_path == nullptr) return CommandOutcome::error(kPathNotInitialized);
   const bool ran = lock.run([&] {
+    remove_stale_temporary_files(*store_path);
     DisplayStore store = read_store(*store_path);
     if (change(store)) write_store(*store_path, store);
   });
@@ -31,14 +35,43 @@ StoreLock& store_lock() {
   return lock;
 }
 
-std::string cut_stored_body(std::string body) {
-  if (body.size() <= MAX_STORED_BODY_BYTES) return body;
-  std::size_t cut = MAX_STORED_BODY_BYTES;
+std::string cut_text(std::string text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t cut = limit;
   // Back over continuation bytes to the start of the character that byte belongs to.
-  while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
-  body.resize(cut);
-  body += TRUNCATION_SUFFIX;
-  return body;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  text += TRUNCATION_SUFFIX;
+  return text;
+}
+
+std::string cut_stored_body(std::string body) { return cut_text(std::move(body), MAX_STORED_BODY_BYTES); }
+
+ResponseDisplayEntry bounded_entry(ResponseDisplayEntry entry) {
+  if (entry.error_message) entry.error_message = cut_text(std::move(*entry.error_message), MAX_STORED_TEXT_BYTES);
+  if (!entry.response) return entry;
+  StoredResponseInfo& response = *entry.response;
+  response.body = cut_stored_body(std::move(response.body));
+  std::vector<std::pair<std::string, std::string>> headers(std::make_move_iterator(response.headers.begin()),
+                                                           std::make_move_iterator(response.headers.end()));
+  std::sort(headers.begin(), headers.end());
+  response.headers.clear();
+  const std::size_t suffix = std::char_traits<char>::length(TRUNCATION_SUFFIX);
+  std::size_t left = MAX_STORED_HEADER_BYTES;
+  for (auto& [name, value] : headers) {
+    if (name.size() > MAX_DISPLAY_KEY_BYTES) continue;
+    if (name.size() + value.size() <= left) {
+      left -= name.size() + value.size();
+      response.headers.emplace(std::move(name), std::move(value));
+      continue;
+    }
+    if (left > name.size() + suffix) {
+      std::string cut = cut_text(std::move(value), left - name.size() - suffix);
+      response.headers.emplace(std::move(name), std::move(cut));
+    }
+    break;
+  }
+  return entry;
 }
 
 void promote_key(std::vector<std::string>& order, const std::string& key) {
@@ -50,7 +83,10 @@ CommandOutcome load_response_display_store(const std::filesystem::path* store_pa
   DisplayStore store;
   if (store_path != nullptr) {
     try {
-      lock.run([&] { store = read_store(*store_path); });
+      lock.run([&] {
+        remove_stale_temporary_files(*store_path);
+        store = read_store(*store_path);
+      });
     } catch (...) {
       // The lock is poisoned now; a reading command still answers its default.
       store = DisplayStore{};
@@ -84,9 +120,10 @@ CommandOutcome set_response_display(const std::filesystem::path* store_path, Sto
       remove_key(store, key);
       return true;
     }
-    if (entry.response) entry.response->body = cut_stored_body(std::move(entry.response->body));
+    // No display key of the page is this long: such a key is not stored.
+    if (key.size() > MAX_DISPLAY_KEY_BYTES) return false;
     promote_key(store.order, key);
-    store.entries.insert_or_assign(key, std::move(entry));
+    store.entries.insert_or_assign(key, bounded_entry(std::move(entry)));
     while (store.order.size() > MAX_DISPLAY_ENTRIES) {
       store.entries.erase(store.order.front());
       store.order.erase(store.order.begin());

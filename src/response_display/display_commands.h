@@ -15,6 +15,11 @@ namespace kobu::response_display {
 inline constexpr std::size_t MAX_DISPLAY_ENTRIES = 50;
 inline constexpr std::size_t MAX_STORED_BODY_BYTES = 48000;
 inline constexpr const char* TRUNCATION_SUFFIX = "\n\xE2\x80\xA6 [truncated for storage]";
+// A hostile server can answer with hundreds of kilobytes of headers or error text: these
+// bound what one entry keeps, so the file that every command rereads stays small.
+inline constexpr std::size_t MAX_STORED_TEXT_BYTES = 64 * 1024;    // the error text
+inline constexpr std::size_t MAX_STORED_HEADER_BYTES = 64 * 1024;  // names and values together
+inline constexpr std::size_t MAX_DISPLAY_KEY_BYTES = 1024;         // display keys, header names
 inline constexpr const char* kPathNotInitialized = "Response display store path not initialized";
 inline constexpr const char* kLockPoisoned = "Response display store lock poisoned";
 
@@ -48,6 +53,15 @@ StoreLock& store_lock();
 // The body cut to at most 48,000 bytes on a character boundary, plus the suffix;
 // a body of at most 48,000 bytes unchanged.
 std::string cut_stored_body(std::string body);
+
+// `text` cut to at most `limit` bytes on a character boundary, plus the suffix; a text
+// of at most `limit` bytes unchanged.
+std::string cut_text(std::string text, std::size_t limit);
+
+// The entry as it is stored: body, error text and headers within their limits (headers
+// by name, a name longer than MAX_DISPLAY_KEY_BYTES dropped, the value that does not fit
+// cut and every later header dropped).
+ResponseDisplayEntry bounded_entry(ResponseDisplayEntry entry);
 
 // Moves `key` to the most recent end: every occurrence removed, one appended.
 void promote_key(std::vector<std::string>& order, const std::string& key);

@@ -22,4 +22,9 @@ DisplayStore read_store(const std::filesystem::path& path);
 // temporary file and renamed). Failures are ignored.
 void write_store(const std::filesystem::path& path, const DisplayStore& store);
 
+// Once per run and path: deletes the temporary files that a write cut short (the process
+// killed between creating and renaming one) left beside the file, when they are older
+// than a minute; younger ones may belong to a write still under way.
+void remove_stale_temporary_files(const std::filesystem::path& path);
+
 }  // namespace kobu::response_display

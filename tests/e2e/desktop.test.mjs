@@ -19,6 +19,7 @@ import {
 import http from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { CHOOSE_MENU_ITEM, DESTROY_MAIN, WRITE_REPORT } from "./lib/test_signals.mjs";
 import {
   Session,
   childPids,
@@ -85,7 +86,7 @@ async function launch(reuseDir, adjust = (env) => env, binary = KOBU_BIN) {
     async report() {
       const file = env.KOBU_TEST_REPORT;
       rmSync(file, { force: true });
-      process.kill(pid, "SIGUSR2");
+      process.kill(pid, WRITE_REPORT);
       await waitFor(() => existsSync(file), 5000);
       return JSON.parse(readFileSync(file, "utf8"));
     },
@@ -302,6 +303,45 @@ describe("desktop window", () => {
     }
   });
 
+  it("answers through setters the page puts on Object.prototype without showing them the token", async () => {
+    const seen = await app.session.executeAsync(`const done = arguments[0];
+      const seen = [];
+      const keys = ["nonce", "cmd", "args", "bytes"];
+      for (const key of keys) {
+        const d = Object.create(null);
+        d.configurable = true;
+        d.set = function (v) { seen.push(key + "=" + String(v) + " " + JSON.stringify(this)); };
+        Object.defineProperty(Object.prototype, key, d);
+      }
+      window.__KOBU_IPC__.invoke("app.version", {}).then(
+        (value) => ({ value }), (error) => ({ error })).then((answer) => {
+          for (const key of keys) delete Object.prototype[key];
+          done({ answer, seen });
+        });`);
+    assert.deepEqual(seen, { answer: { value: "1.0.7" }, seen: [] });
+  });
+
+  it("still answers after 5,000 bridge calls", async () => {
+    const started = Date.now();
+    const result = await app.session.executeAsync(`const done = arguments[0];
+      (async () => {
+        let answered = 0;
+        // Garbage enough for the native side's collector to run during the calls.
+        const pad = "x".repeat(20000);
+        for (let batch = 0; batch < 50; batch++) {
+          const calls = [];
+          for (let i = 0; i < 100; i++) calls.push(window.__KOBU_IPC__.invoke("app.version", { pad }));
+          for (const value of await Promise.all(calls)) if (value === "1.0.7") answered++;
+        }
+        return answered;
+      })().then((answered) => done({ answered }), (error) => done({ error: String(error) }));`);
+    assert.deepEqual(result, { answered: 5000 });
+    // The page and the native window both still answer.
+    assert.deepEqual(await invoke(app.session, "app.version"), { ok: true, value: "1.0.7" });
+    assert.equal((await app.report()).window, true);
+    assert.ok(Date.now() - started < 60000, "the calls took a few seconds, not minutes");
+  });
+
   it("leaves the editing keys to the page and the web view", async () => {
     await app.session.execute(`
       const input = document.createElement("input");
@@ -414,7 +454,7 @@ describe("desktop menu", () => {
       const app = await launch(undefined, (env) => ({ ...env, KOBU_TEST_MENU_ITEM: item }));
       try {
         await setup(app);
-        process.kill(app.pid, "SIGUSR1");
+        process.kill(app.pid, CHOOSE_MENU_ITEM);
         await check(app);
         assert.ok(processAlive(app.pid));
       } finally {
@@ -430,7 +470,7 @@ describe("desktop process lifetime", () => {
     try {
       // Destroyed by the test hook: WebDriver would end the process itself when it
       // closes the last window.
-      process.kill(app.pid, "SIGHUP");
+      process.kill(app.pid, DESTROY_MAIN);
       await sleep(1500);
       assert.ok(processAlive(app.pid), "still running without a window");
       assert.equal((await app.report()).window, false);
@@ -444,6 +484,12 @@ describe("desktop process lifetime", () => {
   it("hands a close request to the page's listeners, which may keep the window", async () => {
     const app = await launch();
     try {
+      // The front end's own close guard (it ends the process) stays out of this: a plain
+      // document of the embedded origin, one of the page's own files, has the bridge alone.
+      const asset = await app.session.execute("const s = document.querySelector('script[src]'); return s ? s.src : null");
+      assert.ok(asset, "the page names its script");
+      await app.session.navigate(asset);
+      await waitFor(() => app.session.execute("return typeof window.__KOBU_IPC__ === 'object' && !!document.body"), 15000);
       const closeRequests = () => app.session.execute("return window.__closeRequests ?? 0");
       await app.session.execute(`window.__KOBU_IPC__.listen(
         "window.close-requested", () => { window.__closeRequests = (window.__closeRequests ?? 0) + 1; });`);
@@ -550,7 +596,7 @@ describe("desktop process lifetime", () => {
 
   // Started directly, so that the exit code can be seen.
   const enders = [
-    ["\"Quit Kobu\"", () => "SIGUSR1"],
+    ["\"Quit Kobu\"", () => CHOOSE_MENU_ITEM],
     ["Ctrl+Q", () => pressKeys("ctrl+q")],
     ["SIGTERM", () => "SIGTERM"],
     ["SIGINT", () => "SIGINT"],
@@ -565,7 +611,7 @@ describe("desktop process lifetime", () => {
         const ready = await waitFor(() => existsSync(env.KOBU_TEST_REPORT), 15000);
         assert.ok(ready, "the window came up");
         const signal = end();
-        if (signal) child.kill(signal);
+        if (signal) process.kill(child.pid, signal);
         assert.deepEqual(await ended, { code: 0, sig: null });
       } finally {
         child.kill("SIGKILL");

@@ -10,14 +10,16 @@ const repo = path.resolve(import.meta.dirname, "../..");
 const KOBU_BIN = process.env.KOBU_BIN ?? path.join(repo, "build/host/kobu");
 const printer = path.join(path.dirname(path.dirname(KOBU_BIN)), "tests/unit/shell/kobu_bridge_script");
 const script = execFileSync(printer, ["n-123"], { encoding: "utf8" });
+const snapshotPrinter = path.join(path.dirname(path.dirname(KOBU_BIN)), "tests/unit/plugins/kobu_snapshot_script");
 
 // A page whose native side answers each posted message with the next queued reply.
-function page({ topFrame = true } = {}) {
+function page({ topFrame = true, location = { protocol: "kobu:", host: "app" } } = {}) {
   const posted = [];
   const replies = [];
   const asyncErrors = [];
   const global = {
     JSON,
+    location,
     setTimeout: (fn) => {
       try {
         fn();
@@ -123,8 +125,61 @@ describe("bridge script", () => {
     assert.equal(p.run("JSON.stringify(window.__KOBU_IPC__.credentials)"), '{"memberSession":null}');
   });
 
+  it("keeps the token from setters and getters the page puts on Object.prototype", async () => {
+    const p = page();
+    p.run(`window.__seen = [];
+      const keys = ["nonce", "cmd", "args", "bytes", "get", "set", "value", "enumerable", "writable", "configurable"];
+      const spies = keys.map(() => {
+        const d = Object.create(null);
+        d.configurable = true;
+        d.get = function () { window.__seen.push(JSON.stringify(this)); return undefined; };
+        d.set = function (v) { window.__seen.push(JSON.stringify(this) + "=" + v); };
+        return d;
+      });
+      keys.forEach((key, i) => Object.defineProperty(Object.prototype, key, spies[i]));
+      Object.create = () => { window.__seen.push("create"); return {}; };
+      Promise.reject = (e) => { window.__seen.push("reject"); return Promise.resolve(e); };
+      ArrayBuffer.isView = (v) => { window.__seen.push("isView"); return false; };`);
+    await p.ipc.invoke("get_request_logs", { limit: 1 });
+    await p.run("window.__KOBU_IPC__.invoke('cancel_http_request', new Uint8Array([1]))");
+    const cyclic = {};
+    cyclic.self = cyclic;
+    const refusal = await p.ipc.invoke("x", cyclic).then(() => "resolved", (e) => e);
+    assert.equal(typeof refusal, "string");
+    const seen = p.run("window.__seen.join(\"\\n\")");
+    assert.ok(!seen.includes("n-123"), seen);
+    assert.deepEqual(p.posted, [
+      { nonce: "n-123", cmd: "get_request_logs", args: '{"limit":1}' },
+      { nonce: "n-123", cmd: "cancel_http_request", bytes: true },
+    ]);
+    for (const name of ["invoke", "channel", "listen", "__deliver"]) {
+      assert.ok(!String(p.ipc[name]).includes("n-123"), `${name}'s source holds no token`);
+    }
+  });
+
   it("defines nothing outside the top frame", () => {
     const p = page({ topFrame: false });
     assert.equal(p.ipc, undefined);
   });
+});
+
+describe("credential snapshot script", () => {
+  const snapshot = execFileSync(
+    snapshotPrinter,
+    ['{"memberSession":"s-1","customProxyPassword":null}', "kobu://app", "http://127.0.0.1:5173"],
+    { encoding: "utf8" },
+  );
+  for (const [where, location, given] of [
+    ["the embedded origin", { protocol: "kobu:", host: "app" }, true],
+    ["the development server, port included", { protocol: "http:", host: "127.0.0.1:5173" }, true],
+    ["another port of the same host", { protocol: "http:", host: "127.0.0.1:5174" }, false],
+    ["the same host without a port", { protocol: "http:", host: "127.0.0.1" }, false],
+  ]) {
+    it(`${given ? "hands" : "never hands"} the snapshot to ${where}`, () => {
+      const p = page({ location });
+      p.run(snapshot);
+      const credentials = p.run("JSON.stringify(window.__KOBU_IPC__.credentials)");
+      assert.equal(credentials, given ? '{"memberSession":"s-1","customProxyPassword":null}' : undefined);
+    });
+  }
 });

@@ -144,6 +144,18 @@ describe("shell operations from the page", () => {
         ok: false,
         error: "Scoped command argument at position 0 was found, but failed regex validation ^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+",
       }],
+      // Revealing is held to the open scope, before anything tells whether the path exists.
+      ["opener.reveal_item_in_dir", { path: "/etc/passwd" }, { ok: false, error: "Not allowed to open path /etc/passwd" }],
+      ["opener.reveal_item_in_dir", { path: "/no/such/file" }, { ok: false, error: "Not allowed to open path /no/such/file" }],
+      ["opener.reveal_item_in_dir", { paths: [target.value, `${home.value}/.ssh/id_ed25519`] }, {
+        ok: false,
+        error: `Not allowed to open path ${home.value}/.ssh/id_ed25519`,
+      }],
+      ["opener.open_url", { url: "mailto:a@b.test?subject=Hi\r\nBcc: c@d.test" }, {
+        ok: false,
+        error: "Not allowed to open url mailto:a@b.test?subject=Hi\r\nBcc: c@d.test",
+      }],
+      ["opener.open_url", { url: "mailto:a@b.test?attach=/etc/passwd" }, { ok: false, error: "Not allowed to open url mailto:a@b.test?attach=/etc/passwd" }],
       ["opener.open_url", { url: "https://example.test/docs" }, { ok: true, value: null }],
       ["no_such_command", {}, { ok: false, error: "Command no_such_command not found" }],
       ["window.title", {}, { ok: true, value: "kobu" }],

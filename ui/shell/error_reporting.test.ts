@@ -7,6 +7,7 @@ describe("error reporting", () => {
     ["http://bob:secret@proxy.test:3128/x?y=1", "http://proxy.test:3128/x"],
     ["http://bob:p@ss@proxy.test/x", "http://proxy.test/x"],
     ["GET http://h.test/a?b=c failed", "GET http://h.test/a failed"],
+    ["for url (http://u:p@h.test/a?key=K)", "for url (http://h.test/a)"],
     ["/relative/path", "/relative/path"],
     ["no url here", "no url here"],
   ])("scrubs %s", (input, output) => {
@@ -40,6 +41,36 @@ describe("error reporting", () => {
 });
 
 describe("error reporting switched on", () => {
+  it("reports a rejection that quotes a URL without its password or query", async () => {
+    const Sentry = await import("@sentry/react");
+    const sent: string[] = [];
+    Sentry.init({
+      ...errorReportingOptions("http://0123456789abcdef0123456789abcdef@127.0.0.1:9/1"),
+      integrations: [],
+      transport: () => ({
+        send: async (envelope) => {
+          sent.push(JSON.stringify(envelope));
+          return {};
+        },
+        flush: async () => true,
+      }),
+    });
+    const text = "NetworkError: error sending request for url (http://alice:S3cretPW@127.0.0.1:1/api?key=K)";
+    try {
+      Sentry.captureException(new Error(text));
+      Sentry.captureMessage(text);
+      await Sentry.flush(2000);
+    } finally {
+      await Sentry.close();
+    }
+    expect(sent).toHaveLength(2);
+    for (const envelope of sent) {
+      expect(envelope).toContain("error sending request for url (http://127.0.0.1:1/api)");
+      expect(envelope).not.toContain("S3cretPW");
+      expect(envelope).not.toContain("alice");
+    }
+  });
+
   it("adds no tracing header to a request sent from the page", async () => {
     const { createServer } = await import("node:http");
     const Sentry = await import("@sentry/react");

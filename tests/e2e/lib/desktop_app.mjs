@@ -6,6 +6,7 @@ import { execFileSync } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { WRITE_REPORT } from "./test_signals.mjs";
 import { Session, childPids, processAlive, sleep, startDriver, until, waitFor } from "./webdriver.mjs";
 
 const repo = path.resolve(import.meta.dirname, "../../..");
@@ -59,7 +60,7 @@ export async function launch() {
     async hasWindow() {
       const file = env.KOBU_TEST_REPORT;
       rmSync(file, { force: true });
-      process.kill(pid, "SIGUSR2");
+      process.kill(pid, WRITE_REPORT);
       await waitFor(() => existsSync(file), 5000);
       return JSON.parse(readFileSync(file, "utf8")).window;
     },

@@ -97,6 +97,20 @@ TEST_F(LoggedSend, FailuresAreLoggedWithTheirText) {
   EXPECT_EQ(e[1]["error"], s.error);
 }
 
+TEST_F(LoggedSend, PasswordInTheAddressLeavesNeitherLogNorRejection) {
+  Sent s = send(logged("http://alice:S3cretPW@127.0.0.1:1/api?key=K"));
+  ASSERT_FALSE(s.ok);
+  EXPECT_EQ(s.error, "NetworkError: error sending request for url (http://127.0.0.1:1/api?key=K)");
+  auto e = entries();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0]["url"], "http://127.0.0.1:1/api?key=K");
+  EXPECT_EQ(e[0]["error"], s.error);
+  std::ifstream in(log_);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(file.find("S3cretPW"), std::string::npos) << file;
+  EXPECT_EQ(file.find("alice"), std::string::npos) << file;
+}
+
 TEST_F(LoggedSend, UnloggedSendLooksNothingUp) {
   int before = lookups();
   Sent s = send(get_args(origin_->url() + "/echo"));

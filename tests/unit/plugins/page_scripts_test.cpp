@@ -64,3 +64,12 @@ TEST(DropPaths, OnlyLocalFilesAreReported) {
 }
 
 }  // namespace
+
+TEST(CredentialSnapshot, PatternsLeaveThePortToTheScript) {
+  // WebKit never matches a pattern that names a port: the development server's page got
+  // no snapshot while the pattern kept it.
+  const std::vector<std::string> origins = {"kobu://app", "http://127.0.0.1:5173"};
+  EXPECT_EQ(credential_snapshot_patterns(origins), (std::vector<std::string>{"kobu://app/*", "http://127.0.0.1/*"}));
+  const std::string script = credential_snapshot_script(R"({"memberSession":null})", origins);
+  EXPECT_NE(script.find(R"(["kobu://app","http://127.0.0.1:5173"])"), std::string::npos) << script;
+}

@@ -92,7 +92,7 @@ TEST(UpdaterOperations, CheckDownloadAndRefusals) {
   ASSERT_EQ(std::system(("minisign -G -W -p " + d + "/k.pub -s " + d + "/k.key >/dev/null 2>&1").c_str()), 0);
   const std::string package(50000, 'p');
   std::ofstream(dir / "pkg", std::ios::binary) << package;
-  ASSERT_EQ(std::system(("minisign -S -s " + d + "/k.key -m " + d + "/pkg >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system(("minisign -S -s " + d + "/k.key -m " + d + "/pkg -t version:1.0.8 >/dev/null 2>&1").c_str()), 0);
   const std::string signature = read_file(dir / "pkg.minisig");
   const std::string pubkey_text = read_file(dir / "k.pub");
 

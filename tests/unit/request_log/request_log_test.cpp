@@ -157,9 +157,11 @@ TEST_F(RequestLogTest, ReadSkipsUnreadableLinesNewestFirst) {
   const auto entries = read_request_logs(&path, 10);
   EXPECT_EQ(entries[2].client_ip, std::nullopt);
 
-  // One byte that is not UTF-8 anywhere hides the whole file.
-  write_file(path, line("one") + "\n\xFF\n" + line("two") + "\n");
-  EXPECT_TRUE(urls(10).empty());
+  // Bytes that are not UTF-8 make only their own line unreadable: here a write cut inside
+  // "é" by a crash, continued on the same line by the next append.
+  const std::string cut = line("caf\xC3\xA9");
+  write_file(path, line("one") + "\n\xFF\n" + cut.substr(0, cut.find('\xA9')) + line("lost") + "\n" + line("two") + "\n");
+  EXPECT_EQ(urls(10), (std::vector<std::string>{"two", "one"}));
 }
 
 TEST_F(RequestLogTest, GetCapsTheCount) {
@@ -252,4 +254,28 @@ TEST(RequestLogEntryTest, CredentialsInTheAddressNeverReachTheLog) {
     EXPECT_EQ(url_without_credentials(in), want) << in;
     EXPECT_EQ(build_log_entry("get", in, 200, 1, "OK", 0, false, std::nullopt, std::nullopt).url, want) << in;
   }
+}
+
+TEST(RequestLogEntryTest, ErrorTextsLoseTheCredentialsOfEveryAddressTheyQuote) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"NetworkError: error sending request for url (http://alice:S3cretPW@127.0.0.1:1/api?key=K)",
+       "NetworkError: error sending request for url (http://127.0.0.1:1/api?key=K)"},
+      {"redirect from https://a:b@one.example/x to socks5h://c:d@two.example:1080",
+       "redirect from https://one.example/x to socks5h://two.example:1080"},
+      {"(http://u:p@host)", "(http://host)"},
+      {"http://al:p@ss@host/path@x", "http://host/path@x"},
+      {"mail someone@example.com at http://host/ now", "mail someone@example.com at http://host/ now"},
+      {"://u:p@host and 1://x", "://u:p@host and 1://x"},
+      {"RequestCancelled", "RequestCancelled"},
+  };
+  for (const auto& [in, want] : cases) {
+    EXPECT_EQ(scrub_url_credentials(in), want) << in;
+    auto entry = build_log_entry("get", "http://h/", 0, 1, "", 0, false, std::nullopt, in);
+    EXPECT_EQ(entry.error, want) << in;
+  }
+  // The caller's own address is replaced verbatim first, so characters that would end an
+  // address in running text cannot keep part of the password.
+  const std::string typed = "http://alice:my pass(1)@host/a";
+  EXPECT_EQ(scrub_url_credentials("failed for " + typed + " twice " + typed, typed),
+            "failed for http://host/a twice http://host/a");
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <tuple>
@@ -230,6 +231,70 @@ TEST_F(DisplayStoreTest, BodiesAreCutOnCharacterBoundaries) {
     EXPECT_EQ(got.size(), c.stored.size());
     EXPECT_EQ(got, c.stored);
   }
+}
+
+TEST_F(DisplayStoreTest, HostileHeadersAndErrorTextsStaySmallAndFast) {
+  const std::string suffix = TRUNCATION_SUFFIX;
+  // 300 KB of headers per entry, as a hostile server can send them: many small ones and
+  // a few huge ones, and an error text as large.
+  ResponseDisplayEntry hostile = with_body("ok");
+  hostile.response->headers.clear();
+  for (int i = 0; i < 2000; ++i) hostile.response->headers["x-small-" + std::to_string(10000 + i)] = std::string(100, 's');
+  hostile.response->headers["a-huge"] = std::string(100000, 'h');
+  hostile.response->headers[std::string(2000, 'n')] = "long name";
+  hostile.error_message = std::string(65535, 'e') + "\xE2\x80\xA6" + std::string(300000, 'e');
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(set("tab:" + std::to_string(i), hostile).ok);
+
+  EXPECT_LT(fs::file_size(path), 50u * 140 * 1024) << "each entry keeps at most 64 KiB of headers and 64 KiB of error text";
+  const ResponseDisplayEntry kept = stored().entries.at("tab:0");
+  EXPECT_EQ(*kept.error_message, std::string(65535, 'e') + suffix) << "cut before the character that does not fit";
+  std::size_t header_bytes = 0;
+  for (const auto& [name, value] : kept.response->headers) {
+    header_bytes += name.size() + value.size();
+    EXPECT_LE(name.size(), MAX_DISPLAY_KEY_BYTES);
+  }
+  EXPECT_LE(header_bytes, MAX_STORED_HEADER_BYTES);
+  // By name: "a-huge" comes first and is cut to what fits, every later header is dropped.
+  ASSERT_EQ(kept.response->headers.size(), 1u);
+  const std::string& huge = kept.response->headers.at("a-huge");
+  EXPECT_EQ(huge, std::string(MAX_STORED_HEADER_BYTES - 6 - suffix.size(), 'h') + suffix);
+
+  // Headers of a plain answer are kept whole.
+  ResponseDisplayEntry plain = with_body("ok");
+  plain.response->headers = {{"content-type", "text/plain"}, {"set-cookie", std::string(4000, 'c')}};
+  ASSERT_TRUE(set("tab:plain", plain).ok);
+  EXPECT_EQ(stored().entries.at("tab:plain").response->headers, plain.response->headers);
+
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(touch_response_display(&path, lock, "tab:" + std::to_string(i)).ok);
+  const auto per_touch = (std::chrono::steady_clock::now() - started) / 10;
+  // About 0.1 s here; the same entries uncapped make a store of 30 MB and touches of
+  // more than half a second.
+  EXPECT_LT(per_touch, std::chrono::milliseconds(500));
+
+  // A key no page makes is not stored.
+  ASSERT_TRUE(set(std::string(MAX_DISPLAY_KEY_BYTES + 1, 'k'), cancelled_entry()).ok);
+  EXPECT_FALSE(stored().entries.contains(std::string(MAX_DISPLAY_KEY_BYTES + 1, 'k')));
+}
+
+TEST_F(DisplayStoreTest, StaleTemporaryFilesOfCutWritesAreRemovedAtStart) {
+  const auto make = [&](const std::string& name, bool old) {
+    write_file(dir / name, "partial");
+    if (old) fs::last_write_time(dir / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  make("response_display.json.Ab12Cd", true);   // left by a write cut short
+  make("response_display.json.Xy34Zw", false);  // a write that may still be under way
+  make("response_display.json.bak", true);      // not ours
+  make("other.json.Ab12Cd", true);
+  fs::create_symlink(dir / "other.json.Ab12Cd", dir / "response_display.json.Link00");
+  fs::last_write_time(dir / "other.json.Ab12Cd", fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+  EXPECT_TRUE(load_response_display_store(&path, lock).ok);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"other.json.Ab12Cd", "response_display.json.Link00",
+                                             "response_display.json.Xy34Zw", "response_display.json.bak"}));
 }
 
 TEST_F(DisplayStoreTest, EmptyEntryRemovesKeyAndRewrites) {

@@ -116,6 +116,8 @@ TEST_F(Download, FailuresLeaveTheOldFileAlone) {
            {"/cut?announce=2000000&send=100000&now=1", "Download read error: error decoding response body"},
            {"http://127.0.0.1:" + std::to_string(dead) + "/x",
             "Download failed: error sending request for url (http://127.0.0.1:" + std::to_string(dead) + "/x)"},
+           {"http://alice:S3cretPW@127.0.0.1:" + std::to_string(dead) + "/x?key=K",
+            "Download failed: error sending request for url (http://127.0.0.1:" + std::to_string(dead) + "/x?key=K)"},
            {"/redirect?n=11&code=302", "Download failed: error following redirect for url (" + server_->url() + "/redirect?n=1&code=302)"},
            {"not a url", "Download failed: builder error"},
        }) {
