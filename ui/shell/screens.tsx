@@ -21,11 +21,8 @@ export { DocsWizardPage };
 
 export { SignInPage, SessionExpiredModal, SyncRequestLogUser, ReferralPage, WorkspaceRoute, RealtimeBinding, RealtimeLostNotice };
 
-const passThrough = ({ children }: { children: ReactNode }) => <>{children}</>;
-const nothing = () => null;
-
-export const AppUpdaterProvider = passThrough;
-export const UpdateDialogsHost = nothing;
+export { AppUpdaterProvider } from "../features/updates/AppUpdaterProvider";
+export { UpdateDialogsHost } from "../features/updates/UpdateDialogsHost";
 
 function Frame({ title, children }: { title: string; children?: ReactNode }) {
   return (

@@ -2,7 +2,7 @@ import { Button, Popover, PopoverContent, PopoverTrigger, Skeleton } from "@hero
 import { LogOut, Settings, User } from "lucide-react";
 import { SettingsDialog } from "../settings/SettingsDialog";
 import { profileFailureText, profileLines } from "./account_profile";
-import { CheckForUpdatesButton } from "./header_slots";
+import { CheckForUpdatesButton } from "../../features/updates/CheckForUpdatesButton";
 import { HEADER_ACTION_BUTTON_CLASS, HEADER_ICON_PROPS } from "./header_look";
 import { useAccountMenu } from "./useAccountMenu";
 

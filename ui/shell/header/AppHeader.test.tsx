@@ -7,6 +7,7 @@ import { restoreService, serve, type SeenCall } from "../../service/testing/fake
 import { TabsStore } from "../../workspace/tabs/tabs_store";
 import { workspaceProviders } from "../../workspace/workspace_controller_testing";
 import { reloadCredentialCopy } from "../credential_store";
+import { AppUpdaterProvider } from "../../features/updates/AppUpdaterProvider";
 import { AppHeader } from "./AppHeader";
 
 vi.mock("../toasts", () => ({ success: () => {}, error: () => {} }));
@@ -46,7 +47,12 @@ afterEach(() => {
 });
 
 function mount(entry = "/?workspace=3") {
-  render(<AppHeader />, { wrapper: workspaceProviders(entry).wrapper });
+  render(
+    <AppUpdaterProvider>
+      <AppHeader />
+    </AppUpdaterProvider>,
+    { wrapper: workspaceProviders(entry).wrapper },
+  );
 }
 const button = (name: string) => screen.getByRole("button", { name }) as HTMLButtonElement;
 

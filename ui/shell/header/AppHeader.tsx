@@ -7,7 +7,7 @@ import { WorkspaceSwitcher } from "../../workspace/workspaces/WorkspaceSwitcher"
 import { ThemeMenu } from "../ThemeMenu";
 import { AccountMenu } from "./AccountMenu";
 import { BrandLogo } from "./BrandLogo";
-import { RealtimeStatusChip } from "./header_slots";
+import { RealtimeStatusChip } from "../../service/live/RealtimeStatusChip";
 import { HEADER_ACTION_BUTTON_CLASS, HEADER_ICON_PROPS, HEADER_SUBTITLE, HEADER_TITLE } from "./header_look";
 import { ResponsePlacementToggle } from "./ResponsePlacementToggle";
 import { useAppHeader } from "./useAppHeader";

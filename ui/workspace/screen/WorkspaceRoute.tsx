@@ -6,7 +6,7 @@ import { useWorkspaces } from "../../service/queries";
 import { hasStoredSession } from "../../service/session";
 import { useSessionExpiredOpen } from "../../service/session_expired_store";
 import { LoadErrorPage } from "./LoadErrorPage";
-import { OnboardingTour } from "./later_slots";
+import { OnboardingTour } from "../../features/tour/OnboardingTour";
 import { WorkspacePage } from "./WorkspacePage";
 import { isBootstrapping, workspaceRouteView } from "./workspace_route_rules";
 
