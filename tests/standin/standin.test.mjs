@@ -126,6 +126,22 @@ describe("stand-in of the cloud service", () => {
     assert.match(r.headers.get("access-control-allow-headers"), /Authorization/);
   });
 
+  it("lists the MCP tools for a member's token only, or answers an injected failure", async () => {
+    await call("POST", "/__test/seed", { raw: true, body: { users: [{ mobile: "09120000001", token: "t" }] } });
+    const mcp = (token) =>
+      call("POST", "/api/mcp", { raw: true, token, body: { jsonrpc: "2.0", id: 1, method: "tools/list", params: {} } });
+    const listed = await mcp("t");
+    assert.equal(listed.status, 200);
+    assert.equal(listed.body.id, 1);
+    assert.equal(listed.body.result.tools.length, 3);
+    assert.equal((await mcp("nope")).status, 401);
+    await call("POST", "/__test/fail-next", { raw: true, body: { status: 401, path: "/api/mcp" } });
+    const refused = await mcp("t");
+    assert.equal(refused.status, 401);
+    assert.equal(refused.body.result, undefined);
+    assert.equal((await mcp("t")).status, 200);
+  });
+
   it("refuses a body that is not JSON and an unknown path", async () => {
     assert.equal((await call("POST", "/login", { body: "{not json" })).status, 400);
     assert.equal((await call("GET", "/no/such/thing", { token: "x" })).status, 404);
