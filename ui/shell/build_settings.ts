@@ -36,6 +36,8 @@ export const proxyTestUrl: string = text("VITE_PROXY_TEST_URL");
 export const mcpEndpointUrl: string = text("VITE_MCP_ENDPOINT_URL");
 export const ipEchoUrl: string = text("VITE_IP_ECHO_URL");
 export const updateUrl: string = text("VITE_UPDATE_URL");
+/** Test builds only: an installer from this machine may come over plain http (a local release server). */
+export const installerLoopbackHttp: boolean = flag("VITE_INSTALLER_LOOPBACK_HTTP", false);
 /** Where the code editor's files are loaded from, relative to the page; empty: the copy built in. */
 export const codeEditorBaseUrl: string = text("VITE_CODE_EDITOR_BASE_URL");
 /** The web-font service the generated documentation page links its two fonts from; empty: none. */

@@ -6,6 +6,7 @@ import {
   downloadInstaller,
   INSECURE_INSTALLER_URL,
   installerFileName,
+  isSecureInstallerUrl,
   releaseDownloadUrl,
 } from "./release_download";
 
@@ -23,6 +24,24 @@ describe("installerFileName", () => {
     ["https://cdn.example.test/r/Kobu_1.2.0_amd64.deb", "Kobu_1.2.0_amd64.deb"],
   ])("%s is saved as %j", (url, want) => {
     expect(installerFileName(url)).toBe(want);
+  });
+});
+
+describe("isSecureInstallerUrl", () => {
+  it.each([
+    ["https://cdn.example.test/K.dmg", false, true],
+    ["HTTPS://cdn.example.test/K.dmg", false, true],
+    ["http://cdn.example.test/K.dmg", false, false],
+    ["http://127.0.0.1:9/K.dmg", false, false],
+    ["http://127.0.0.1:9/K.dmg", true, true],
+    ["http://localhost:9/K.dmg", true, true],
+    ["http://[::1]:9/K.dmg", true, true],
+    ["http://127.0.0.1.cdn.example.test/K.dmg", true, false],
+    ["http://cdn.example.test/K.dmg", true, false],
+    ["ftp://127.0.0.1/K.dmg", true, false],
+    ["not a url", true, false],
+  ])("%s (loopback http allowed: %s) is %s", (url, allow, want) => {
+    expect(isSecureInstallerUrl(url, allow)).toBe(want);
   });
 });
 

@@ -5,7 +5,7 @@
 import { Channel, downloadDir, invoke, join } from "../../shell/desktop";
 import { openExternal } from "../../shell/files/open_external";
 import { sanitizeFileName } from "../../shell/files/file_name";
-import { serviceApiBaseUrl } from "../../shell/build_settings";
+import { installerLoopbackHttp, serviceApiBaseUrl } from "../../shell/build_settings";
 import { isDesktop } from "../../request/send_bridge";
 import type { AppVersion } from "../../service/records";
 
@@ -67,9 +67,14 @@ export function installerFileName(url: string): string {
   return name.startsWith(".") ? INSTALLER_FALLBACK_NAME : name;
 }
 
-export function isSecureInstallerUrl(url: string): boolean {
+const isLoopbackHost = (host: string) => host === "localhost" || host === "[::1]" || /^127(\.\d{1,3}){3}$/.test(host);
+
+/** https only; a test build also takes plain http from this machine. */
+export function isSecureInstallerUrl(url: string, allowLoopbackHttp = installerLoopbackHttp): boolean {
   try {
-    return new URL(url).protocol === "https:";
+    const parsed = new URL(url);
+    if (parsed.protocol === "https:") return true;
+    return allowLoopbackHttp && parsed.protocol === "http:" && isLoopbackHost(parsed.hostname);
   } catch {
     return false;
   }

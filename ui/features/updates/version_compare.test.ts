@@ -48,6 +48,7 @@ describe("pickRelease", () => {
     ["a release above its pre-release", [release("2.0.0-beta"), release("2.0.0")], "2.0.0"],
     ["entries without a version are skipped", [{ status: "latest" } as unknown as AppVersion, release("1.0.1")], "1.0.1"],
     ["only versionless entries give none", [{ status: "old" } as unknown as AppVersion, release("  ")], undefined],
+    ["entries that are no records are skipped", [null, 7, release("1.0.2")] as unknown as AppVersion[], "1.0.2"],
   ])("%s", (_name, list, want) => {
     expect(pickRelease(list)?.version).toBe(want);
   });

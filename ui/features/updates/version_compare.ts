@@ -70,7 +70,8 @@ export function isNewerVersion(candidate: string | null | undefined, installed: 
   return compareVersions(candidate, installed) > 0;
 }
 
-const hasVersion = (release: AppVersion) => typeof release.version === "string" && release.version.trim() !== "";
+const hasVersion = (release: AppVersion | null | undefined) =>
+  typeof release === "object" && release !== null && typeof release.version === "string" && release.version.trim() !== "";
 
 /** The release marked "latest", else the highest version (the earlier one among equals). */
 export function pickRelease(list: readonly AppVersion[] | null | undefined): AppVersion | undefined {
