@@ -1,4 +1,5 @@
 import { ConfirmDialog } from "../../shell/dialogs/ConfirmDialog";
+import { UNSAVED_CLOSE_QUESTION } from "../../shell/guards/AppCloseGuard";
 import { InstallerDownloadDialog } from "./InstallerDownloadDialog";
 import { UpdaterDialog } from "./UpdaterDialog";
 import { useApiAppVersionCheck, useAppUpdater } from "./update_contexts";
@@ -22,11 +23,7 @@ export function UpdateDialogsHost() {
       />
       <ConfirmDialog
         isOpen={u.isAskingUnsaved}
-        title="Unsaved changes"
-        description="You have unsaved changes in one or more tabs. Closing the app will discard them."
-        confirmLabel="Close anyway"
-        confirmColor="danger"
-        cancelLabel="Cancel"
+        {...UNSAVED_CLOSE_QUESTION}
         onOpenChange={(open) => {
           if (!open) u.postponeInstall();
         }}
