@@ -6,7 +6,7 @@ import type { ReactNode } from "react";
 import { SignInPage } from "../service/SignInPage";
 import { SessionExpiredModal } from "../service/SessionExpiredModal";
 import { ThemeMenu } from "./ThemeMenu";
-import { SyncRequestLogUser } from "../features/sync_request_log_user";
+import { SyncRequestLogUser } from "../features/request_log/sync_request_log_user";
 import { ReferralPage } from "../features/referral/ReferralPage";
 import { AppCloseGuard } from "./guards/AppCloseGuard";
 import { installDesktopGuards } from "./guards/desktop_guards";

@@ -1,6 +1,6 @@
 import { AppSettingsStore, useAppSettings } from "../app_settings_store";
 import { logTimezoneOptions } from "./log_timezone_options";
-import { RequestLogsPanel } from "./settings_slots";
+import { RequestLogsPanel } from "../../features/request_log/RequestLogsPanel";
 
 export function RequestLogSettings() {
   const zone = useAppSettings((s) => s.logTimezone);

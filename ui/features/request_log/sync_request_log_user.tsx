@@ -2,10 +2,10 @@
 // member's profile changes. Outside the shell there is no request log.
 
 import { useEffect } from "react";
-import { invoke } from "../shell/desktop/ipc";
-import { isDesktop } from "../request/send_bridge";
-import { useMemberProfile } from "../service/queries";
-import type { MemberProfile } from "../service/records";
+import { isDesktop } from "../../request/send_bridge";
+import { useMemberProfile } from "../../service/queries";
+import type { MemberProfile } from "../../service/records";
+import { setRequestLogUser } from "./request_log_commands";
 
 const blankToNull = (value: string | undefined): string | null => {
   const trimmed = value?.trim() ?? "";
@@ -25,9 +25,8 @@ export function SyncRequestLogUser() {
   const { userId, userLabel } = requestLogUser(profile);
   useEffect(() => {
     if (!isDesktop()) return;
-    invoke("set_request_log_user_cmd", { userId, userLabel }).catch((failure) =>
-      console.warn("Could not set the request-log user", failure),
-    );
+    // Not awaited: entries logged meanwhile simply carry the previous user.
+    setRequestLogUser(userId, userLabel).catch(() => {});
   }, [userId, userLabel]);
   return null;
 }

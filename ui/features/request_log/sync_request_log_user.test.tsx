@@ -2,8 +2,8 @@ import { afterEach, describe, expect, it } from "vitest";
 import { render, waitFor } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { SyncRequestLogUser, requestLogUser } from "./sync_request_log_user";
-import { memberProfileQueryKey } from "../service/query_keys";
-import { reloadCredentialCopy } from "../shell/credential_store";
+import { memberProfileQueryKey } from "../../service/query_keys";
+import { reloadCredentialCopy } from "../../shell/credential_store";
 
 afterEach(() => {
   delete window.__KOBU_IPC__;
