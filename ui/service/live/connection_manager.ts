@@ -21,6 +21,7 @@ export type RealtimeConnectionObject = WatchedConnection & {
 
 export type RealtimeChannel = {
   bind(event: string, handler: (data: unknown) => void): unknown;
+  unbind(event: string, handler: (data: unknown) => void): unknown;
 };
 
 export type RealtimeClient = {

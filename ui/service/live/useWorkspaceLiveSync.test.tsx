@@ -70,7 +70,9 @@ describe("useWorkspaceLiveSync", () => {
     act(() => channel().deliver("request.created", { request: { id: 5, name: "Held", folder_id: 10 } }));
     act(() => ConnectionStatusStore.getState().bumpReconnectSession());
     expect(fake.clients[0].left).toEqual(["private-workspace.1"]);
-    expect(channel()).toBeDefined();
+    // The channel was still pending, so the client hands back the same object: the
+    // listeners of the first join must be gone from it.
+    expect(liveEventNames.map((name) => channel().count(name))).toEqual(liveEventNames.map(() => 1));
     client.setQueryData(workspaceQueryKey(1), tree());
     rerender({ enabled: true });
     expect(names()).toEqual([]);

@@ -38,8 +38,8 @@ export function useWorkspaceLiveSync(workspaceId: Id | null | undefined, { enabl
     if (!client) return;
     const channelName = workspaceChannelName(workspaceId!);
     const channel = client.subscribe(channelName);
-    for (const name of liveEventNames) {
-      channel.bind(name, (data: unknown) => {
+    const handlers = liveEventNames.map((name) => {
+      const handler = (data: unknown) => {
         const payload = parseEventPayload(data);
         const treeLoaded = queryClient.getQueryData(workspaceQueryKey(workspaceId)) !== undefined;
         if (name !== "project.imported" && (!enabledRef.current || !treeLoaded)) {
@@ -47,9 +47,14 @@ export function useWorkspaceLiveSync(workspaceId: Id | null | undefined, { enabl
           return;
         }
         LiveSyncApplier(queryClient, workspaceId!, name, payload);
-      });
-    }
+      };
+      channel.bind(name, handler);
+      return [name, handler] as const;
+    });
     return () => {
+      // A channel left while its subscription is still pending is kept by the client and
+      // handed back on the next subscribe: without this its old listeners would fire too.
+      for (const [name, handler] of handlers) channel.unbind(name, handler);
       client.unsubscribe(channelName);
       queue.current = [];
     };

@@ -44,12 +44,24 @@ export class FakeConnection {
 }
 
 export class FakeChannel {
-  listeners = new Map<string, (data: unknown) => void>();
+  /** Still waiting for its authorisation, as every channel here is until `succeed`. */
+  pending = true;
+  listeners = new Map<string, Set<(data: unknown) => void>>();
   bind(event: string, handler: (data: unknown) => void) {
-    this.listeners.set(event, handler);
+    if (!this.listeners.has(event)) this.listeners.set(event, new Set());
+    this.listeners.get(event)!.add(handler);
+  }
+  unbind(event: string, handler: (data: unknown) => void) {
+    this.listeners.get(event)?.delete(handler);
   }
   deliver(event: string, data: unknown) {
-    this.listeners.get(event)?.(data);
+    for (const handler of [...(this.listeners.get(event) ?? [])]) handler(data);
+  }
+  count(event: string): number {
+    return this.listeners.get(event)?.size ?? 0;
+  }
+  succeed() {
+    this.pending = false;
   }
 }
 
@@ -65,14 +77,18 @@ export class FakeClient implements RealtimeClient {
   disconnect() {
     this.disconnected = true;
   }
+  // Like the protocol client: a channel left while its subscription is pending stays
+  // known, and subscribing to it again hands back the same object.
   subscribe(name: string) {
+    const known = this.channels.get(name);
+    if (known) return known;
     const channel = new FakeChannel();
     this.channels.set(name, channel);
     return channel;
   }
   unsubscribe(name: string) {
     this.left.push(name);
-    this.channels.delete(name);
+    if (!this.channels.get(name)?.pending) this.channels.delete(name);
   }
 }
 
