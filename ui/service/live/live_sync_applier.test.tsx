@@ -168,7 +168,11 @@ describe("LiveSyncApplier on the tree", () => {
 
 describe("LiveSyncApplier and the open tabs", () => {
   const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
-  const tabs = () => TabsStore.getState().tabs.map((t) => `${t.title}:${t.request?.url}:${t.isDirty ? "dirty" : "clean"}`);
+  // title:url:clean|dirty@folder, or ":draft" once the tab lost its request
+  const tabs = () =>
+    TabsStore.getState().tabs.map(
+      (t) => `${t.title}:${t.request?.url}:${t.isDirty ? "dirty" : "clean"}${t.requestId ? `@${t.folderId}` : ":draft"}`,
+    );
 
   function useHarness() {
     const { data, dataUpdatedAt } = useQuery({ queryKey: workspaceQueryKey(1), queryFn: () => tree()!, enabled: false });
@@ -197,14 +201,33 @@ describe("LiveSyncApplier and the open tabs", () => {
       "request.updated",
       { request: { id: 100, name: "Listing", url: "http://x/v2/orders" } },
       (raw) => Object.assign(raw.projects[0].folders[0].requests[0], { name: "Listing", url: "http://x/v2/orders" }),
-      ["Listing:http://x/v2/orders:clean", "Get:http://typed:dirty"],
+      ["Listing:http://x/v2/orders:clean@10", "Get:http://typed:dirty@10"],
     ],
     [
       "request.updated",
       { request: { id: 101, name: "Fetch", url: "http://x/other" } },
       (raw) => Object.assign(raw.projects[0].folders[0].requests[1], { name: "Fetch", url: "http://x/other" }),
-      ["List:http://x/orders:clean", "Fetch:http://typed:dirty"],
+      ["List:http://x/orders:clean@10", "Fetch:http://typed:dirty@10"],
     ],
+    [
+      "request.updated",
+      { request: { id: 101, name: "Get", folder_id: 20 } },
+      (raw) => {
+        const [moved] = raw.projects[0].folders[0].requests.splice(1, 1);
+        (raw.projects[0].folders[1].requests as unknown[]).push(moved);
+      },
+      ["List:http://x/orders:clean@10", "Get:http://typed:dirty@20"],
+    ],
+    [
+      "request.created",
+      { request: { id: 100, name: "List again", folder_id: 10, order: 0, method: "GET", url: "http://x/orders" } },
+      (raw) => Object.assign(raw.projects[0].folders[0].requests[0], { name: "List again" }),
+      ["List again:http://x/orders:clean@10", "Get:http://typed:dirty@10"],
+    ],
+    ["request.deleted", { request: { id: 100, folder_id: 10 } }, () => {}, ["Get:http://typed:dirty@10"]],
+    ["request.deleted", { request: { id: 101, folder_id: 10 } }, () => {}, ["List:http://x/orders:clean@10", "Get:http://typed:dirty:draft"]],
+    ["folder.deleted", { folder: { id: 10 } }, () => {}, ["Get:http://typed:dirty:draft"]],
+    ["project.deleted", { project: { id: 2 } }, () => {}, ["List:http://x/orders:clean@10", "Get:http://typed:dirty@10"]],
   ])("%s %j", async (event, payload, serviceChange, after) => {
     const served = rawTree();
     serviceChange(served);

@@ -16,7 +16,8 @@ import { fakeFactory } from "./testing/fake_realtime";
 let fake: ReturnType<typeof fakeFactory>;
 const set = (status: ConnectionStatus, heartbeatHealthy = status === "connected") =>
   act(() => ConnectionStatusStore.setState({ status, heartbeatHealthy }));
-const wrap = (node: React.ReactNode) => render(<HeroUIProvider>{node}</HeroUIProvider>);
+// Without animations a closed dialog leaves the page at once, whatever the clock does.
+const wrap = (node: React.ReactNode) => render(<HeroUIProvider disableAnimation>{node}</HeroUIProvider>);
 
 beforeEach(async () => {
   sessionStorage.clear();
@@ -92,29 +93,37 @@ describe("LiveSyncBanner", () => {
 });
 
 describe("RealtimeLostNotice", () => {
-  beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
+  // Only the fake clock moves, so the 1.5 s edge holds however slow the machine is.
+  beforeEach(() => vi.useFakeTimers());
   const advance = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+  const isOpen = () => RealtimeLostStore.getState().isOpen;
+  const dialogNow = async () => {
+    await advance(0);
+    return screen.queryByRole("dialog");
+  };
 
   it("opens 1.5 s after a live connection broke, not when it came back sooner, never when it was never live", async () => {
     wrap(<RealtimeLostNotice />);
     set("disconnected");
     await advance(3_000);
-    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(isOpen()).toBe(false);
     set("connected");
     set("disconnected");
     await advance(1_000);
     set("connected");
     await advance(1_000);
-    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(isOpen()).toBe(false);
     set("failed");
     await advance(1_499);
-    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(isOpen()).toBe(false);
     await advance(1);
-    const dialog = await screen.findByRole("dialog");
-    expect(dialog.textContent).toContain("Realtime connection lost");
-    expect(dialog.textContent).toContain("Workspace changes from other devices may not appear until the connection is restored.");
+    expect(isOpen()).toBe(true);
+    const dialog = await dialogNow();
+    expect(dialog?.textContent).toContain("Realtime connection lost");
+    expect(dialog?.textContent).toContain("Workspace changes from other devices may not appear until the connection is restored.");
     set("connected");
-    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(isOpen()).toBe(false);
+    expect(await dialogNow()).toBeNull();
   });
 
   it("stays away after Continue offline until the connection was live again", async () => {
@@ -123,17 +132,18 @@ describe("RealtimeLostNotice", () => {
     act(() => ConnectionStatusStore.getState().markDisconnected("WebSocket disconnected"));
     set("disconnected");
     await advance(1_500);
-    expect((await screen.findByRole("dialog")).textContent).toContain("Reason: WebSocket disconnected");
-    await userEvent.click(screen.getByRole("button", { name: "Continue offline" }));
-    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect((await dialogNow())?.textContent).toContain("Reason: WebSocket disconnected");
+    act(() => screen.getByRole("button", { name: "Continue offline" }).click());
+    expect(RealtimeLostStore.getState()).toMatchObject({ isOpen: false, dismissedForSession: true });
+    expect(await dialogNow()).toBeNull();
     set("connecting");
     set("unavailable");
     await advance(3_000);
-    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(isOpen()).toBe(false);
     set("connected");
     set("disconnected");
     await advance(1_500);
-    expect(await screen.findByRole("dialog")).toBeTruthy();
+    expect(isOpen()).toBe(true);
   });
 
   it("keeps Reconnect now disabled while connecting and closes when the session-ended dialog opens", async () => {
@@ -141,12 +151,12 @@ describe("RealtimeLostNotice", () => {
     set("connected");
     set("failed");
     await advance(1_500);
-    await screen.findByRole("dialog");
-    await userEvent.click(screen.getByRole("button", { name: "Reconnect now" }));
+    expect(await dialogNow()).not.toBeNull();
+    act(() => screen.getByRole("button", { name: "Reconnect now" }).click());
     expect(fake.clients).toHaveLength(1);
     expect(screen.getByRole("button", { name: "Reconnecting…" }).hasAttribute("disabled")).toBe(true);
-    expect(RealtimeLostStore.getState().isOpen).toBe(true);
+    expect(isOpen()).toBe(true);
     act(() => SessionExpiredStore.getState().open());
-    expect(RealtimeLostStore.getState().isOpen).toBe(false);
+    expect(isOpen()).toBe(false);
   });
 });
