@@ -7,7 +7,7 @@ import * as m from "../service/mutations";
 import { useExampleDetail, useWorkspaceDetail } from "../service/queries";
 import { useAppTheme } from "../shell/ThemeProvider";
 import { useActiveWorkspace } from "./active_workspace";
-import { useWorkspaceLiveSync } from "./live_sync_binding";
+import { useWorkspaceLiveSync } from "../service/live/useWorkspaceLiveSync";
 import { confirmDiscardingDirtyTabs } from "./tabs/unsaved_tabs_store";
 import { useTabSync } from "./tabs/useTabSync";
 import { sameId } from "./tree_helpers";
