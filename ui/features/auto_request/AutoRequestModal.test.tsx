@@ -7,6 +7,7 @@ import { normaliseWorkspace } from "../../service/normalisers";
 import { restoreService, serve, type SeenCall } from "../../service/testing/fake_service";
 import type { PreparedRequest } from "../../request/send_bridge";
 import { DISABLED_VARIABLES_KEY } from "../../request/variables/disabled_variables";
+import { VariablesProvider } from "../../request/variables/VariablesProvider";
 import { autoRequestHistoryKey } from "./auto_request_history";
 import { AutoRequestModal } from "./AutoRequestModal";
 
@@ -63,7 +64,10 @@ function ui(isOpen: boolean) {
   return (
     <QueryClientProvider client={client}>
       <HeroUIProvider>
-        <AutoRequestModal isOpen={isOpen} workspace={workspace} workspaceId={7} onClose={onClose} />
+        {/* Shop is the project current on the screen, whichever project the dialog runs. */}
+        <VariablesProvider environments={workspace.projects[0].environments ?? []} projectId={1}>
+          <AutoRequestModal isOpen={isOpen} workspace={workspace} workspaceId={7} onClose={onClose} />
+        </VariablesProvider>
       </HeroUIProvider>
     </QueryClientProvider>
   );
@@ -125,6 +129,7 @@ describe("AutoRequestModal", () => {
     await userEvent.click(screen.getByRole("button", { name: "Run all" }));
     await waitFor(() => expect(toasts.success).toHaveLength(1));
     expect(transport.sent.map((r) => r.headers["x-token"])).toEqual(["billing-secret"]);
+    expect(JSON.stringify(transport.sent)).not.toContain("shop-secret");
 
     localStorage.setItem(DISABLED_VARIABLES_KEY, JSON.stringify({ 7: { 2: [21] } }));
     await userEvent.click(screen.getByRole("button", { name: "Run all" }));

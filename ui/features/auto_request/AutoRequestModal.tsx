@@ -14,7 +14,7 @@ export function AutoRequestModal(props: AutoRequestModalProps) {
   const { done, total, percent } = m.progress;
   return (
     <Modal isOpen={props.isOpen} size="3xl" scrollBehavior="inside" placement="center" onOpenChange={(open) => !open && m.close()}>
-      <ModalContent className="bg-pm-bg-2 text-pm-text">
+      <ModalContent className="border border-pm-border bg-pm-bg-2 text-pm-text">
         <ModalHeader className="flex flex-col items-start gap-1">
           <span className="flex items-center gap-1.5 text-[11px] font-semibold uppercase tracking-wide text-primary">
             <Zap size={13} aria-hidden />
