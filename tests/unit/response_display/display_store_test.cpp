@@ -245,6 +245,8 @@ TEST_F(DisplayStoreTest, HostileHeadersAndErrorTextsStaySmallAndFast) {
   hostile.error_message = std::string(65535, 'e') + "\xE2\x80\xA6" + std::string(300000, 'e');
   for (int i = 0; i < 50; ++i) ASSERT_TRUE(set("tab:" + std::to_string(i), hostile).ok);
 
+  // Every later command rereads and rewrites the whole file, so its size is what keeps
+  // them quick (bench/display_store_bench.cpp times a touch); uncapped it would be 30 MB.
   EXPECT_LT(fs::file_size(path), 50u * 140 * 1024) << "each entry keeps at most 64 KiB of headers and 64 KiB of error text";
   const ResponseDisplayEntry kept = stored().entries.at("tab:0");
   EXPECT_EQ(*kept.error_message, std::string(65535, 'e') + suffix) << "cut before the character that does not fit";
@@ -264,13 +266,6 @@ TEST_F(DisplayStoreTest, HostileHeadersAndErrorTextsStaySmallAndFast) {
   plain.response->headers = {{"content-type", "text/plain"}, {"set-cookie", std::string(4000, 'c')}};
   ASSERT_TRUE(set("tab:plain", plain).ok);
   EXPECT_EQ(stored().entries.at("tab:plain").response->headers, plain.response->headers);
-
-  const auto started = std::chrono::steady_clock::now();
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(touch_response_display(&path, lock, "tab:" + std::to_string(i)).ok);
-  const auto per_touch = (std::chrono::steady_clock::now() - started) / 10;
-  // About 0.1 s here; the same entries uncapped make a store of 30 MB and touches of
-  // more than half a second.
-  EXPECT_LT(per_touch, std::chrono::milliseconds(500));
 
   // A key no page makes is not stored.
   ASSERT_TRUE(set(std::string(MAX_DISPLAY_KEY_BYTES + 1, 'k'), cancelled_entry()).ok);
