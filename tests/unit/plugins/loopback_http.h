@@ -16,11 +16,12 @@
 class LoopbackHttp {
  public:
   struct Answer {
-    Answer(int s = 200, std::string b = "", std::string l = "")
-        : status(s), body(std::move(b)), location(std::move(l)) {}
+    Answer(int s = 200, std::string b = "", std::string l = "", bool announce = true)
+        : status(s), body(std::move(b)), location(std::move(l)), announce_length(announce) {}
     int status;
     std::string body;
     std::string location;  // a redirect target, sent as Location
+    bool announce_length;  // false: no Content-Length, the body ends when the connection does
   };
 
   LoopbackHttp() {
@@ -74,14 +75,15 @@ class LoopbackHttp {
         auto it = answers_.find(path);
         if (it != answers_.end()) answer = it->second;
       }
-      std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\nContent-Length: " +
-                         std::to_string(answer.body.size()) + "\r\nConnection: close\r\n";
+      std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\nConnection: close\r\n";
+      if (answer.announce_length) head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
       if (!answer.location.empty()) head += "Location: " + answer.location + "\r\n";
       head += "\r\n";
       std::string out = head + answer.body;
       size_t sent = 0;
       while (sent < out.size()) {
-        ssize_t n = ::write(client, out.data() + sent, out.size() - sent);
+        // A client that stops reading early must not end the test with SIGPIPE.
+        ssize_t n = ::send(client, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += static_cast<size_t>(n);
       }

@@ -225,6 +225,8 @@ TEST_F(UpdaterTest, ManifestComesOverHttpsAndStaysSmall) {
   std::string padded = manifest("1.0.8", server.url("/pkg"), "sig");
   padded.insert(1, "\"padding\":\"" + std::string(kMaxManifestBytes, ' ') + "\",");
   server.set("/huge.json", {200, padded});
+  // A feed that announces no length is cut off as it passes the limit.
+  server.set("/huge-unannounced.json", {200, padded, "", false});
 
   struct Case {
     std::string endpoint;
@@ -238,6 +240,8 @@ TEST_F(UpdaterTest, ManifestComesOverHttpsAndStaysSmall) {
        "Refusing the update manifest at http://releases.kobu.invalid/latest.json: only https addresses are allowed"},
       {server.url("/huge.json"), true,
        "Refusing the update manifest at " + server.url("/huge.json") + ": it is larger than 1048576 bytes"},
+      {server.url("/huge-unannounced.json"), true,
+       "Refusing the update manifest at " + server.url("/huge-unannounced.json") + ": it is larger than 1048576 bytes"},
   };
   for (const Case& c : cases) {
     UpdaterConfig config = local_config();
@@ -262,6 +266,7 @@ TEST_F(UpdaterTest, PackageIsBoundToTheAnnouncedVersionAndSize) {
   LoopbackHttp server;
   const std::string package(5000, 'n');
   server.set("/pkg", {200, package});
+  server.set("/pkg-unannounced", {200, package, "", false});
   const fs::path executable = dir_ / "bound-kobu";
   std::ofstream(executable) << "running";
   PendingUpdate update;
@@ -289,6 +294,10 @@ TEST_F(UpdaterTest, PackageIsBoundToTheAnnouncedVersionAndSize) {
        "Refusing the update package at " + server.url("/pkg") + ": only https addresses are allowed"},
       {"larger than the limit", "kobu version:1.0.8", server.url("/pkg"), 4999, true,
        "Could not download the update: the package is larger than the limit of 4999 bytes"},
+      {"larger than the limit, length not announced", "kobu version:1.0.8", server.url("/pkg-unannounced"), 4999,
+       true, "Could not download the update: the package is larger than the limit of 4999 bytes"},
+      {"exactly the limit, length not announced", "kobu version:1.0.8", server.url("/pkg-unannounced"), 5000,
+       true, ""},
   };
   for (const Case& c : cases) {
     update.signature = sign(good_, package, false, c.comment);
