@@ -1,6 +1,6 @@
-// What the URL opener hands to the system handler, beyond its scheme scope: an address
-// that a handler could read as more than one (line breaks, NUL), or a mail draft that
-// would attach a local file, is refused.
+// What the URL opener and the system shell hand to the system handler, beyond their
+// scheme rules: an address that a handler could read as more than one (line breaks,
+// NUL), or a mail draft that would attach a local file, is refused.
 #pragma once
 
 #include <string_view>

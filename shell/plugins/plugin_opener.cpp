@@ -1,7 +1,8 @@
 // Opener and system shell: addresses and paths to the system handler, files shown in the
 // file manager, and the page scripts that send clicked links there. The grants have
 // already applied the URL scope, the open scope and the shell's address rule; revealing
-// is held to the open scope here.
+// is held to the open scope here, and addresses with line breaks, NUL or a mail draft's
+// attachment are refused here.
 #include <thread>
 
 #include "config/permissions.h"
@@ -15,13 +16,16 @@ namespace kobu::plugins {
 
 namespace {
 
-void open_argument(const shell::OperationCall& call, const char* key) {
+// `address_refusal`, when given, is answered for an address the handler could misread or
+// that would attach a local file to a mail draft; paths have no such rule.
+void open_argument(const shell::OperationCall& call, const char* key,
+                   std::string (*address_refusal)(const std::string&) = nullptr) {
   OpArgs args(call);
   std::string target;
   std::optional<std::string> with;
   if (!args.get(key, target) || !args.get("with", with)) return;
-  if (std::string_view(key) == "url" && !address_safe_to_open(target)) {
-    call.responder->reject(config::open_url_refusal(target));
+  if (address_refusal && !address_safe_to_open(target)) {
+    call.responder->reject(address_refusal(target));
     return;
   }
   if (auto error = open_with_system(target)) {
@@ -62,7 +66,7 @@ void reveal(const shell::OperationCall& call) {
 shell::Plugin system_shell_plugin() {
   return {"shell", [](shell::PluginContext& context) {
             shell::register_operation("shell.open", [](const shell::OperationCall& call) {
-              open_argument(call, "path");
+              open_argument(call, "path", [](const std::string&) { return config::shell_open_refusal(); });
             });
             context.add_page_script({shell_link_script(), false, false});
           }};
@@ -71,7 +75,7 @@ shell::Plugin system_shell_plugin() {
 shell::Plugin opener_plugin() {
   return {"opener", [](shell::PluginContext& context) {
             shell::register_operation("opener.open_url", [](const shell::OperationCall& call) {
-              open_argument(call, "url");
+              open_argument(call, "url", config::open_url_refusal);
             });
             shell::register_operation("opener.open_path", [](const shell::OperationCall& call) {
               open_argument(call, "path");

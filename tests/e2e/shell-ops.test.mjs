@@ -126,6 +126,9 @@ describe("shell operations from the page", () => {
     const target = await call("path.join", { paths: [home.value, "projects/../report.json"] });
     assert.equal(target.value, `${home.value}/report.json`);
     const tmp = await call("path.resolve_directory", { directory: "temp" });
+    // A FIFO in a granted folder: opening it to read would wait for a writer.
+    const fifo = `${home.value}/pipe.json`;
+    execFileSync("mkfifo", [fifo]);
 
     const cases = [
       ["app.version", {}, { ok: true, value: "1.0.7" }],
@@ -138,6 +141,7 @@ describe("shell operations from the page", () => {
       ["fs.remove", { path: target.value }, { ok: false, error: "Command fs.remove not allowed by ACL" }],
       ["fs.write_text_file", { path: `${tmp.value}/x.json`, contents: "x" }, { ok: false, error: `forbidden path: ${tmp.value}/x.json` }],
       ["fs.read_text_file", { path: `${home.value}/.ssh/id_ed25519` }, { ok: false, error: `forbidden path: ${home.value}/.ssh/id_ed25519` }],
+      ["fs.read_text_file", { path: fifo }, { ok: false, error: `failed to open file at path: ${fifo} with error: not a regular file` }],
       ["opener.open_path", { path: "/etc" }, { ok: false, error: "Not allowed to open path /etc" }],
       ["opener.open_url", { url: "file:///etc/passwd" }, { ok: false, error: "Not allowed to open url file:///etc/passwd" }],
       ["shell.open", { path: "file:///etc/passwd" }, {
@@ -151,11 +155,18 @@ describe("shell operations from the page", () => {
         ok: false,
         error: `Not allowed to open path ${home.value}/.ssh/id_ed25519`,
       }],
+      // No file manager answers on this bus: the fallback would open the folder above the
+      // granted one.
+      ["opener.reveal_item_in_dir", { path: tmp.value }, { ok: false, error: `Not allowed to open path ${dirname(tmp.value)}` }],
       ["opener.open_url", { url: "mailto:a@b.test?subject=Hi\r\nBcc: c@d.test" }, {
         ok: false,
         error: "Not allowed to open url mailto:a@b.test?subject=Hi\r\nBcc: c@d.test",
       }],
       ["opener.open_url", { url: "mailto:a@b.test?attach=/etc/passwd" }, { ok: false, error: "Not allowed to open url mailto:a@b.test?attach=/etc/passwd" }],
+      ["shell.open", { path: "mailto:a@b.test?attach=/etc/passwd" }, {
+        ok: false,
+        error: "Scoped command argument at position 0 was found, but failed regex validation ^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+",
+      }],
       ["opener.open_url", { url: "https://example.test/docs" }, { ok: true, value: null }],
       ["no_such_command", {}, { ok: false, error: "Command no_such_command not found" }],
       ["window.title", {}, { ok: true, value: "kobu" }],
