@@ -1,6 +1,7 @@
 // Self-updater: check the configured feed, download with "Started" / "Progress" /
 // "Finished" events, verify the signature, install in place of the executable. Network
 // work runs on threads of its own; answers and events find their way to the page.
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -33,7 +34,7 @@ struct UpdaterState {
 };
 
 // Failure texts quote the feed's addresses: no user name or password leaves in them.
-void refuse(const std::shared_ptr<host::Responder>& responder, const std::string& error) {
+void refuse(const std::shared_ptr<base::Responder>& responder, const std::string& error) {
   responder->reject(request_log::scrub_url_credentials(error));
 }
 
@@ -148,6 +149,14 @@ shell::Plugin updater_plugin(const config::AppConfig& config) {
   state->config.max_package_bytes = KOBU_UPDATER_MAX_PACKAGE_BYTES;
 #ifdef KOBU_TEST_BUILD
   state->config.allow_loopback_http = true;  // the desktop tests' feeds are local
+  // The desktop tests make their signing key when they run and serve the feed from a
+  // port of their own, so a test build takes both from the environment when given.
+  if (const char* endpoint = std::getenv("KOBU_TEST_UPDATER_ENDPOINT"); endpoint && *endpoint) {
+    state->config.endpoints = {endpoint};
+  }
+  if (const char* pubkey = std::getenv("KOBU_TEST_UPDATER_PUBKEY"); pubkey && *pubkey) {
+    state->config.pubkey = pubkey;
+  }
 #endif
   state->version = config.version;
   state->executable = current_executable();
