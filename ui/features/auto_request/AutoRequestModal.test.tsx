@@ -155,6 +155,9 @@ describe("AutoRequestModal", () => {
     expect(row("List").getByText("200")).toBeTruthy();
     expect(row("Gone").getByText("skipped")).toBeTruthy();
     expect(row("Down").getAllByText(/Cancelled|skipped/)).toHaveLength(2);
+    // Skipped rows count as done.
+    expect(screen.getByText("3/3 completed")).toBeTruthy();
+    expect(screen.getByText("100%")).toBeTruthy();
   });
 
   it("shows a row left running by an interrupted run as idle", () => {
