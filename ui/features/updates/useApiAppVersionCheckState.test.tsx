@@ -1,11 +1,15 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { act, renderHook } from "@testing-library/react";
+import { act, renderHook, waitFor } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { appVersionsQueryKey } from "../../service/query_keys";
 import type { AppVersion } from "../../service/records";
+import { restoreService, serve } from "../../service/testing/fake_service";
+import { success } from "../../shell/toasts";
 import { KNOWN_APP_VERSION_KEY } from "./known_version";
 import { RELEASE_CHECK_DELAY_MS, useApiAppVersionCheckState } from "./useApiAppVersionCheckState";
+
+vi.mock("../../shell/toasts", () => ({ success: vi.fn(), error: vi.fn() }));
 
 // One run of the application: a fresh cache holding the list the service gave.
 function start(list: unknown[]) {
@@ -23,6 +27,8 @@ beforeEach(() => {
 });
 afterEach(() => {
   vi.useRealTimers();
+  vi.mocked(success).mockClear();
+  restoreService();
 });
 
 describe("automatic release check", () => {
@@ -61,5 +67,20 @@ describe("automatic release check", () => {
     const run = start(list);
     await wait(RELEASE_CHECK_DELAY_MS * 2);
     expect(run.result.current).toMatchObject({ isOpen: false, phase: "idle", errorMessage: null });
+  });
+});
+
+describe("requested release check", () => {
+  it.each([
+    ["no list ever arrived", [], { isOpen: false, phase: "idle", available: null }, "You're on the latest version."],
+    ["a list is held", [{ version: "2.0.0", status: "latest" }], { isOpen: true, phase: "available", available: { version: "2.0.0" } }, null],
+  ])("whose fetch fails works on what it holds: %s", async (_name, held, want, toast) => {
+    vi.useRealTimers();
+    const calls = serve(() => "network-failure");
+    const run = start(held);
+    await act(() => run.result.current.checkForUpdate());
+    await waitFor(() => expect(run.result.current).toMatchObject({ ...want, errorMessage: null }));
+    expect(calls.length).toBeGreaterThan(0);
+    expect(vi.mocked(success).mock.calls).toEqual(toast ? [[toast]] : []);
   });
 });
