@@ -157,6 +157,17 @@ TEST(UpdaterOperations, CheckDownloadAndRefusals) {
   EXPECT_NE(refused.second.find("signature"), std::string::npos) << refused.second;
   EXPECT_FALSE(call("updater.install", "{}").first);
 
+  // A refusal quotes the package's address without its user name and password.
+  std::string with_password = manifest("/pkg");
+  for (std::size_t at = with_password.find("http://"); at != std::string::npos; at = with_password.find("http://", at + 1)) {
+    with_password.replace(at, 7, "http://alice:S3cretPW@");
+  }
+  server.set("/latest.json", {200, with_password});
+  ASSERT_TRUE(call("updater.check", "{}").first);
+  EXPECT_EQ(call("updater.download", "{}"),
+            std::make_pair(false, "Refusing the update package at " + server.url("/pkg") +
+                                      ": only https addresses are allowed"));
+
   server.set("/latest.json", {404, "gone"});
   auto missing = call("updater.check", "{}");
   EXPECT_FALSE(missing.first);
