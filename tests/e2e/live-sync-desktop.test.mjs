@@ -9,7 +9,7 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { screenshot, setTheme } from "./lib/desktop_app.mjs";
-import { until } from "./lib/webdriver.mjs";
+import { sleep, until } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000031";
 const OTHER = "09120000032";
@@ -77,14 +77,19 @@ async function signIn() {
   await until("the code step", async () => (await page()).text.includes("Enter the 6-digit code sent to"));
   await session.cmd("POST", `/element/${await css('input[autocomplete="one-time-code"]')}/value`, { text: line.split(": ")[1] });
   await click(await css('button[type="submit"]'));
-  await until("the workspace route", async () => (await page()).path === "/");
+  await until("the workspace route", async () => (await page()).path === "/").catch(async (failure) => {
+    await screenshot(session, "live-sync-desktop-signin.png");
+    const calls = (await control("GET", "/calls")).map((c) => `${c.method} ${c.path} ${c.kobu}`);
+    throw new Error(`${failure.message}: ${JSON.stringify(await page())} ${JSON.stringify(calls)} ${stack.log.slice(-8).join(" / ")}`);
+  });
 }
 
+// After a refused reconnect the supervisor's next try may be up to 10 s away.
 async function subscribedSocket(channel, old = []) {
   return until(`a socket on ${channel}`, async () => {
     const stats = await control("GET", "/live/stats");
     return stats.open.find((s) => s.channels.includes(channel) && !old.includes(s.socketId)) ?? null;
-  });
+  }, 30_000);
 }
 
 describe("live sync in the desktop window", () => {
@@ -107,14 +112,23 @@ describe("live sync in the desktop window", () => {
     await row("Made by Ben");
 
     for (const dark of [false, true]) {
+      await setTheme(session, dark);
       const before = (await control("GET", "/live/stats")).open.map((s) => s.socketId);
-      await control("POST", "/live/configure", { handshakeDelayMs: 5_000 });
+      // The peer refuses new connections until told otherwise, so the break lasts long
+      // enough to be seen; the supervisor keeps retrying on its back-off meanwhile.
+      await control("POST", "/live/configure", { handshakeError: { code: 4001, message: "Application disabled" } });
       await control("POST", "/live/drop");
       const text = await until("the warning banner", bannerText);
       assert.match(text, /Live sync disconnected\./);
-      await setTheme(session, dark);
-      await screenshot(session, `live-sync-desktop-${dark ? "dark" : "light"}.png`);
-      await control("POST", "/live/configure", { handshakeDelayMs: 0 });
+      const shot = `live-sync-desktop-${dark ? "dark" : "light"}.png`;
+      await until("a screenshot with the banner", async () => {
+        if ((await bannerText()) === null) return false;
+        // Software rendering paints new GPU-layered buttons a while after they appear.
+        await sleep(1500);
+        await screenshot(session, shot);
+        return (await bannerText()) !== null;
+      });
+      await control("POST", "/live/configure", { handshakeError: null });
       await subscribedSocket(channel, [first.socketId, ...before]);
       await until("the banner gone", async () => (await bannerText()) === null, 20_000);
     }

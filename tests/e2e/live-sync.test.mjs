@@ -3,7 +3,7 @@
 // its text; the connection recovers from dropped sockets, unanswered pings and close
 // codes, and the tree is fetched again once after a recovery.
 
-import { after, before, beforeEach, describe, it } from "node:test";
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startBrowserStack, sessionInitScript } from "./lib/browser_harness.mjs";
 
@@ -18,6 +18,12 @@ after(async () => {
 beforeEach(async () => {
   await stack.control("POST", "/reset");
   await stack.control("POST", "/live/reset");
+});
+// A test that fails half-way must not leave its pages connected for the next one to count.
+const contexts = new Set();
+afterEach(async () => {
+  for (const context of contexts) await context.close().catch(() => {});
+  contexts.clear();
 });
 
 async function call(token, method, path, body) {
@@ -51,6 +57,7 @@ async function seedTeam() {
 
 async function memberPage(token, colorScheme = "light") {
   const context = await stack.browser.newContext({ viewport: { width: 1400, height: 900 }, colorScheme });
+  contexts.add(context);
   await context.addInitScript(sessionInitScript(token));
   const page = await context.newPage();
   const problems = [];
@@ -63,6 +70,7 @@ const row = (page, name) => page.getByRole("treeitem", { name, exact: true });
 const tab = (page, name) => page.getByRole("tab", { name: new RegExp(`\\b${name}\\b`) });
 const urlField = (page) => page.getByRole("textbox", { name: "URL" });
 const urlText = (page) => urlField(page).evaluate((el) => el.value ?? el.textContent);
+const chip = (page, name) => page.locator(`[data-tour="realtime-status-btn"][aria-label="${name}"]`);
 const banner = (page) => page.getByRole("alert").filter({ hasText: "Changes from other devices may not appear" });
 const SECOND = { timeout: 1_000 };
 
@@ -80,6 +88,14 @@ async function subscribed(workspaceId, count = 1, timeout = 15_000, old = []) {
 
 const treeFetches = async (workspaceId) =>
   (await stack.control("GET", "/calls")).filter((c) => c.method === "GET" && c.path === `/workspaces/${workspaceId}`).length;
+
+async function until(what, check, timeout = 15_000) {
+  const started = Date.now();
+  while (!(await check())) {
+    if (Date.now() - started > timeout) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
 
 async function openShop(page) {
   await row(page, "Shop").waitFor();
@@ -141,21 +157,32 @@ describe("reconnection", () => {
   for (const colorScheme of ["light", "dark"]) {
     it(`shows the break when every socket drops, is live again and fetches the tree once (${colorScheme})`, async () => {
       const team = await seedTeam();
+      // A slow first handshake keeps the chip at Syncing long enough to see it.
+      await stack.control("POST", "/live/configure", { handshakeDelayMs: 3_000 });
       const ben = await memberPage("tok-ben", colorScheme);
+      await chip(ben.page, "Connecting to realtime…").waitFor({ timeout: 5_000 });
+      await ben.page.locator("header").first().screenshot({ path: `tests/e2e/artifacts/live-sync-chip-syncing-${colorScheme}.png` });
+      await stack.control("POST", "/live/configure", { handshakeDelayMs: 0 });
       await openShop(ben.page);
       const first = await subscribed(team.workspaceId);
+      await chip(ben.page, "Live sync active").waitFor({ timeout: 10_000 });
+      await ben.page.locator("header").first().screenshot({ path: `tests/e2e/artifacts/live-sync-chip-live-${colorScheme}.png` });
       const before = await treeFetches(team.workspaceId);
       const { handshakes } = await stack.control("GET", "/live/stats");
-      // Hold the next handshakes back so the break stays on screen long enough to see.
-      await stack.control("POST", "/live/configure", { handshakeDelayMs: 4_000 });
+      // The peer refuses new connections until told otherwise, so the break stays on
+      // screen; the supervisor keeps retrying on its back-off meanwhile.
+      await stack.control("POST", "/live/configure", { handshakeError: { code: 4001, message: "Application disabled" } });
       await stack.control("POST", "/live/drop");
-      await banner(ben.page).waitFor({ timeout: 5_000 });
+      await banner(ben.page).waitFor({ timeout: 10_000 });
       assert.match(await banner(ben.page).innerText(), /Live sync disconnected\./);
+      await ben.page.getByRole("button", { name: "Reconnect live sync" }).waitFor({ timeout: 5_000 });
       await ben.page.screenshot({ path: `tests/e2e/artifacts/live-sync-lost-${colorScheme}.png` });
-      await stack.control("POST", "/live/configure", { handshakeDelayMs: 0 });
-      await banner(ben.page).waitFor({ state: "detached", timeout: 20_000 });
+      await stack.control("POST", "/live/configure", { handshakeError: null });
+      // The next try of the back-off may be up to 10 s away.
+      await banner(ben.page).waitFor({ state: "detached", timeout: 30_000 });
       await subscribed(team.workspaceId, 1, 15_000, first.open.map((s) => s.socketId));
       assert.ok((await stack.control("GET", "/live/stats")).handshakes > handshakes);
+      await until("the tree fetched again", async () => (await treeFetches(team.workspaceId)) > before);
       await ben.page.waitForTimeout(1_000);
       assert.equal(await treeFetches(team.workspaceId), before + 1, "the tree is fetched again once");
       // Events flow again on the new socket.
@@ -193,18 +220,21 @@ describe("reconnection", () => {
     await subscribed(team.workspaceId);
     let stats = await stack.control("GET", "/live/stats");
     await stack.control("POST", "/live/close", { code: 4200, reason: "Generic reconnect immediately" });
-    await subscribed(team.workspaceId, 1, 1_500, stats.open.map((s) => s.socketId));
-    const afterRetry = await stack.control("GET", "/live/stats");
-    assert.equal(afterRetry.connections, stats.connections + 1, JSON.stringify({ stats, afterRetry }));
+    // At once: the new socket opens well before the supervisor's first back-off (2 s).
+    await until("a new connection", async () => (await stack.control("GET", "/live/stats")).connections > stats.connections, 1_500);
+    await subscribed(team.workspaceId, 1, 15_000, stats.open.map((s) => s.socketId));
+    assert.equal((await stack.control("GET", "/live/stats")).connections, stats.connections + 1, "one new connection");
 
     stats = await stack.control("GET", "/live/stats");
+    const closedAt = Date.now();
     await stack.control("POST", "/live/close", { code: 4001, reason: "Application disabled" });
-    await banner(ben.page).waitFor({ timeout: 1_000 });
-    await ben.page.waitForTimeout(1_200);
+    // The protocol client gives up on a 4000-4099 close; only the back-off, 2 s after the
+    // break, tries again. Looked at before that can happen, however slow the page is.
+    await new Promise((r) => setTimeout(r, Math.max(0, closedAt + 1_200 - Date.now())));
     assert.equal((await stack.control("GET", "/live/stats")).connections, stats.connections, "no new connection at once");
-    // The supervisor's back-off tries again after 2 s.
-    await subscribed(team.workspaceId, 1, 5_000, stats.open.map((s) => s.socketId));
-    await banner(ben.page).waitFor({ state: "detached", timeout: 5_000 });
+    await banner(ben.page).waitFor({ timeout: 10_000 });
+    await subscribed(team.workspaceId, 1, 15_000, stats.open.map((s) => s.socketId));
+    await banner(ben.page).waitFor({ state: "detached", timeout: 10_000 });
     await ben.context.close();
   });
 });
