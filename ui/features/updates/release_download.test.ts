@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import type { AppVersion } from "../../service/records";
 import { installFakeBridge } from "../../shell/guards/fake_bridge";
 import {
@@ -107,5 +107,50 @@ describe("downloadInstaller", () => {
       },
     });
     await expect(downloadInstaller("https://cdn.example.test/a.deb", () => {})).rejects.toThrow(message);
+  });
+});
+
+describe("downloadInstaller in a plain browser", () => {
+  afterEach(() => vi.unstubAllGlobals());
+
+  function stubDownload(response: Response) {
+    vi.stubGlobal("fetch", vi.fn(async () => response));
+    const names: string[] = [];
+    const click = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
+      names.push(this.download);
+    });
+    URL.createObjectURL = vi.fn(() => "blob:installer");
+    URL.revokeObjectURL = vi.fn();
+    return { names, restore: () => click.mockRestore() };
+  }
+
+  it("reports each chunk and hands the joined file to the browser under its decoded name", async () => {
+    const chunks = [new Uint8Array(30), new Uint8Array(70)];
+    const body = new ReadableStream<Uint8Array>({
+      start(controller) {
+        chunks.forEach((c) => controller.enqueue(c));
+        controller.close();
+      },
+    });
+    const stub = stubDownload(new Response(body, { status: 200, headers: { "Content-Length": "100" } }));
+    const seen: unknown[] = [];
+    const path = await downloadInstaller("https://cdn.example.test/r/My%20App.dmg", (p) => seen.push(p));
+    stub.restore();
+    expect(path).toBeNull();
+    expect(seen).toEqual([
+      { loaded: 0, total: 0, percent: 0 },
+      { loaded: 30, total: 100, percent: 30 },
+      { loaded: 100, total: 100, percent: 100 },
+      { loaded: 100, total: 100, percent: 100 },
+    ]);
+    expect(stub.names).toEqual(["My App.dmg"]);
+    expect(URL.revokeObjectURL).toHaveBeenCalledWith("blob:installer");
+  });
+
+  it("refuses an answer outside 200 to 299 with its status", async () => {
+    const stub = stubDownload(new Response("gone", { status: 404 }));
+    await expect(downloadInstaller("https://cdn.example.test/a.dmg", () => {})).rejects.toThrow("Download failed (404)");
+    stub.restore();
+    expect(stub.names).toEqual([]);
   });
 });
