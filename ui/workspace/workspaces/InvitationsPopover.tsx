@@ -9,7 +9,16 @@ export function InvitationsPopover({ triggerClassName }: { triggerClassName?: st
   return (
     <Popover placement="bottom-end" offset={6}>
       <PopoverTrigger>
-        <Button isIconOnly size="sm" variant="light" radius="full" aria-label="Invitations" className={`relative ${triggerClassName ?? ""}`}>
+        {/* The count badge sits over the button's edge, which a clipping round button would cut off. */}
+        <Button
+          isIconOnly
+          size="sm"
+          variant="light"
+          radius="full"
+          disableRipple
+          aria-label="Invitations"
+          className={`relative overflow-visible ${triggerClassName ?? ""}`}
+        >
           <BellIcon width={18} height={18} strokeWidth={2} className={p.pending > 0 ? "text-pm-orange" : undefined} />
           {p.pending > 0 ? (
             <span
