@@ -13,10 +13,11 @@ const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
 const binary = process.env.KOBU_BIN ?? join(root, "build", "host", "kobu");
 const TEST_BUILD_PORT = Number(process.env.KOBU_TEST_STANDIN_PORT ?? 18787);
 
-// `seed` is posted to the stand-in before the window opens. Resolves to the stand-in,
-// its log lines, the driver and the session; `stop()` ends them. A failed start ends
-// what it had started.
-export async function startDesktopWithStandin({ seed } = {}) {
+// `seed` is posted to the stand-in before the window opens; `env` replaces the
+// environment of the driver and so of the executable. Resolves to the stand-in, its log
+// lines, the driver and the session; `stop()` ends them. A failed start ends what it had
+// started.
+export async function startDesktopWithStandin({ seed, env } = {}) {
   assert.ok(existsSync(binary), `the executable ${binary} exists (build it first)`);
   const stack = { log: [], standin: null, driver: null, session: null };
   stack.stop = async () => {
@@ -39,7 +40,7 @@ export async function startDesktopWithStandin({ seed } = {}) {
         body: JSON.stringify(seed),
       });
     }
-    stack.driver = await startDriver();
+    stack.driver = await startDriver(env ? { env } : {});
     stack.session = await Session.create(stack.driver.base, binary);
   } catch (failure) {
     await stack.stop();
