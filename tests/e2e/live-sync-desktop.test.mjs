@@ -1,7 +1,8 @@
 // Live sync inside the desktop window (WebKitWebDriver driving $KOBU_BIN under Xvfb):
 // the channel authorisation goes through the back end's send command like every service
 // call, a change another member makes appears in the tree, and a dropped socket shows the
-// warning banner and recovers, in light and dark.
+// warning banner and, while it stays broken, the lost dialog, then recovers, in light
+// and dark.
 //
 // The executable's front end is built in mode "test" (service on the stand-in's port).
 
@@ -69,6 +70,23 @@ const page = () => session.execute("return { path: location.pathname, text: docu
 const bannerText = () =>
   session.execute("const a = [...document.querySelectorAll('[role=alert]')].find((e) => e.innerText.includes('Changes from other devices')); return a ? a.innerText : null;");
 
+// Software rendering paints the dialog's fade and blur, and new GPU-layered buttons, a
+// while after they are in the page: wait until two captures in a row are the same.
+async function settledScreenshot(name) {
+  let previous = null;
+  await until(`a settled picture for ${name}`, async () => {
+    await sleep(700);
+    const png = await session.cmd("GET", "/screenshot");
+    const same = png === previous;
+    previous = png;
+    return same;
+  }, 30_000);
+  await screenshot(session, name);
+}
+
+const dialogText = () =>
+  session.execute("const d = [...document.querySelectorAll('[role=dialog]')].find((e) => e.innerText.includes('Realtime connection lost')); return d ? d.innerText : null;");
+
 async function signIn() {
   await until("the sign-in screen", async () => (await page()).text.includes("Sign in to your account"));
   await session.cmd("POST", `/element/${await css('input[placeholder="Phone number"]')}/value`, { text: MOBILE });
@@ -120,12 +138,16 @@ describe("live sync in the desktop window", () => {
       await control("POST", "/live/drop");
       const text = await until("the warning banner", bannerText);
       assert.match(text, /Live sync disconnected\./);
-      const shot = `live-sync-desktop-${dark ? "dark" : "light"}.png`;
+      const theme = dark ? "dark" : "light";
+      // A break that lasts 1.5 s brings the lost dialog; "Continue offline" leaves the banner.
+      await until("the lost dialog", dialogText);
+      await settledScreenshot(`live-sync-desktop-dialog-${theme}.png`);
+      assert.match(await dialogText(), /Workspace changes from other devices may not appear until the connection is restored\./);
+      await click(await element("xpath", "//button[normalize-space()='Continue offline']"));
+      await until("the dialog gone", async () => (await dialogText()) === null);
       await until("a screenshot with the banner", async () => {
         if ((await bannerText()) === null) return false;
-        // Software rendering paints new GPU-layered buttons a while after they appear.
-        await sleep(1500);
-        await screenshot(session, shot);
+        await settledScreenshot(`live-sync-desktop-${theme}.png`);
         return (await bannerText()) !== null;
       });
       await control("POST", "/live/configure", { handshakeError: null });
