@@ -23,7 +23,16 @@ function port(name: string, fallback: number): number {
 /** Scheme, service host and "/api/users"; every service path is appended to it. */
 export const serviceApiBaseUrl: string = text("VITE_SERVICE_API_BASE_URL").replace(/\/+$/, "");
 
-export const liveSyncHost: string = text("VITE_LIVE_SYNC_HOST");
+function hostOf(url: string): string {
+  try {
+    return new URL(url).hostname;
+  } catch {
+    return "";
+  }
+}
+
+/** Blank: the service API's host. */
+export const liveSyncHost: string = text("VITE_LIVE_SYNC_HOST") || hostOf(serviceApiBaseUrl);
 export const liveSyncPort: number = port("VITE_LIVE_SYNC_PORT", 80);
 export const liveSyncUseTls: boolean = flag("VITE_LIVE_SYNC_TLS", false);
 export const liveSyncAppKey: string = text("VITE_LIVE_SYNC_APP_KEY");
