@@ -11,7 +11,7 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -147,7 +147,8 @@ before(async () => {
         { name: "Hana's Lab", owner: HOST.mobile },
       ],
     },
-    env: { ...process.env, XDG_CONFIG_HOME: systemProxyConfig(systemProxy) },
+    // Web storage of its own too, so the settings this suite stores stay with it.
+    env: { ...process.env, XDG_CONFIG_HOME: systemProxyConfig(systemProxy), XDG_DATA_HOME: path.join(work, "data") },
   });
   ({ session, standin } = stack);
   // Sign in with the code the stand-in logs.
@@ -161,6 +162,12 @@ before(async () => {
 
 after(async () => {
   await stack?.stop();
+  // The keyring is shared by the suites of a run.
+  try {
+    execFileSync("secret-tool", ["clear", "entry", "customProxyPassword"], { stdio: "ignore" });
+  } catch {
+    // no keyring, or nothing stored
+  }
   for (const child of children) child.kill();
   rmSync(work, { recursive: true, force: true });
 });
@@ -272,6 +279,14 @@ describe("header and settings in the desktop window", () => {
     assert.equal("customProxyPassword" in stored, false);
     assert.equal((await js("return JSON.stringify({ ...localStorage })")).includes("pa ss"), false, "no password in web storage");
     assert.equal(await credential("customProxyPassword"), " pa ss");
+
+    // A blank address clears the proxy, its user name and its password, without a test.
+    await fill("Custom proxy URL for requests", "");
+    await click(button("Confirm"));
+    await until("the proxy cleared", async () => (await dialogStatus()) === "Custom proxy cleared.");
+    const cleared = await storedSettings();
+    assert.deepEqual([cleared.customProxyUrl, cleared.customProxyUsername], ["", ""]);
+    await until("the password gone from the keyring", async () => (await credential("customProxyPassword")) === null);
     await click(switchNamed("Use system proxy for requests"));
     await click(switchNamed("Use system proxy for app"));
     await until("both switches off", async () => {
