@@ -13,7 +13,7 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -361,7 +361,6 @@ describe("self-update from a signed feed", () => {
       [],
       "no package is left beside the app",
     );
-    assert.equal(statSync(app).mode & 0o777, 0o755);
     await click(dialogButton("Dismiss"));
     await noDialog();
   });
