@@ -1,7 +1,8 @@
 // Live sync in Chromium: two members of one workspace in two browser contexts. Changes
 // one makes reach the other's sidebar and open tab within a second, a dirty tab keeps
-// its text; the connection recovers from dropped sockets, unanswered pings and close
-// codes, and the tree is fetched again once after a recovery.
+// its text; a refused channel shows nothing and a 401 ends the session; the connection
+// recovers from dropped sockets, unanswered pings and close codes, and the tree is
+// fetched again once after a recovery.
 
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -149,6 +150,34 @@ describe("live sync between two members", () => {
     await row(ana.page, "Create").waitFor({ state: "detached", ...SECOND });
     assert.deepEqual([...ana.problems, ...ben.problems], []);
     await ana.context.close();
+    await ben.context.close();
+  });
+});
+
+describe("channel authorisation", () => {
+  const authCalls = async () => (await stack.control("GET", "/calls")).filter((c) => c.path === "/broadcasting/auth").length;
+
+  it("shows nothing when the service refuses the channel with 403 or the call fails, and ends the session on a 401", async () => {
+    const team = await seedTeam();
+    for (const answer of [{ status: 403 }, "fail"]) {
+      await stack.control("POST", "/live/configure", { authAnswer: answer });
+      const calls = await authCalls();
+      const ben = await memberPage("tok-ben");
+      await openShop(ben.page);
+      await until("the channel authorisation asked", async () => (await authCalls()) > calls);
+      // The connection itself is fine; only the channel is not joined.
+      await chip(ben.page, "Live sync active").waitFor({ timeout: 10_000 });
+      const stats = await stack.control("GET", "/live/stats");
+      assert.ok(stats.open.every((s) => s.channels.length === 0), JSON.stringify(stats));
+      assert.equal(await ben.page.getByText("Your session has ended").count(), 0);
+      assert.equal(await banner(ben.page).count(), 0);
+      await ben.context.close();
+    }
+
+    await stack.control("POST", "/live/configure", { authAnswer: { status: 401 } });
+    const ben = await memberPage("tok-ben");
+    await ben.page.getByText("Your session has ended").waitFor({ timeout: 15_000 });
+    assert.equal(await ben.page.locator('[data-tour="realtime-status-btn"]').count(), 0, "no status chip once the session ended");
     await ben.context.close();
   });
 });
