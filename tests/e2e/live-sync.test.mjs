@@ -56,10 +56,24 @@ async function seedTeam() {
   return { workspaceId, ana, users, archive, list, edit };
 }
 
-async function memberPage(token, colorScheme = "light") {
+// Keeps every WebSocket the page opens in window.__sockets, for tests that break one
+// behind the protocol client's back.
+function recordSockets() {
+  const Native = window.WebSocket;
+  window.__sockets = [];
+  window.WebSocket = class extends Native {
+    constructor(...args) {
+      super(...args);
+      window.__sockets.push(this);
+    }
+  };
+}
+
+async function memberPage(token, colorScheme = "light", { withSockets = false } = {}) {
   const context = await stack.browser.newContext({ viewport: { width: 1400, height: 900 }, colorScheme });
   contexts.add(context);
   await context.addInitScript(sessionInitScript(token));
+  if (withSockets) await context.addInitScript(recordSockets);
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(String(e)));
@@ -240,6 +254,30 @@ describe("reconnection", () => {
     await team.ana("POST", `/folder/${team.users.id}/requests`, { name: "After pings", method: "GET", url: "" });
     await row(ben.page, "After pings").waitFor(SECOND);
     await ben.context.close();
+  });
+
+  it("renews a socket that closed without the protocol client noticing, through the watchdog", async () => {
+    const team = await seedTeam();
+    const ben = await memberPage("tok-ben", "light", { withSockets: true });
+    await openShop(ben.page);
+    const first = await subscribed(team.workspaceId);
+    await chip(ben.page, "Live sync active").waitFor({ timeout: 10_000 });
+    const before = await treeFetches(team.workspaceId);
+    // Silence the open socket's handlers, then close it: the client still believes it is
+    // connected and, with pings two minutes apart, would not find out for a long while.
+    const closed = await ben.page.evaluate(() => {
+      const socket = window.__sockets.findLast((s) => s.readyState === WebSocket.OPEN);
+      if (!socket) return false;
+      socket.onclose = socket.onerror = socket.onmessage = null;
+      socket.close();
+      return true;
+    });
+    assert.ok(closed, "an open socket to close");
+    // The watchdog looks every 10 s.
+    await subscribed(team.workspaceId, 1, 25_000, first.open.map((s) => s.socketId));
+    await until("the tree fetched again", async () => (await treeFetches(team.workspaceId)) > before);
+    await team.ana("POST", `/folder/${team.users.id}/requests`, { name: "After the watchdog", method: "GET", url: "" });
+    await row(ben.page, "After the watchdog").waitFor(SECOND);
   });
 
   it("reconnects at once after a 4200 close, and not at once after a 4001 close", async () => {
