@@ -4,7 +4,12 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AppSettingsStore, SETTINGS_KEY } from "../app_settings_store";
 import { installFakeBridge } from "../guards/fake_bridge";
+import { proxyTestUrl } from "../build_settings";
 import { CustomProxyForm } from "./CustomProxyForm";
+import { testHostOf } from "./proxy_test";
+
+// The messages name the host of the page the test fetches.
+const host = testHostOf(proxyTestUrl);
 
 const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
 vi.mock("../toasts", () => ({
@@ -65,8 +70,8 @@ describe("CustomProxyForm", () => {
     mount();
     await fill("  http://127.0.0.1:3128  ", " al ", " s3cret ");
     await userEvent.click(screen.getByRole("button", { name: "Confirm" }));
-    await waitFor(() => expect(screen.getByRole("status").textContent).toBe("Connected. 127.0.0.1 responded with HTTP 200."));
-    expect(toasts.success).toEqual(["Connected. 127.0.0.1 responded with HTTP 200."]);
+    await waitFor(() => expect(screen.getByRole("status").textContent).toBe(`Connected. ${host} responded with HTTP 200.`));
+    expect(toasts.success).toEqual([`Connected. ${host} responded with HTTP 200.`]);
     const s = AppSettingsStore.getState();
     expect([s.customProxyUrl, s.customProxyUsername, s.customProxyPassword]).toEqual(["http://127.0.0.1:3128", "al", " s3cret "]);
     expect(bridge.calls.find((c) => c.cmd === "credentials.set")?.args).toEqual({ name: "customProxyPassword", value: " s3cret " });
@@ -77,7 +82,7 @@ describe("CustomProxyForm", () => {
   });
 
   it.each([
-    ["a gateway failure of the proxy", () => answer(502, "Bad Gateway"), "The proxy could not reach 127.0.0.1 (HTTP 502 Bad Gateway)."],
+    ["a gateway failure of the proxy", () => answer(502, "Bad Gateway"), `The proxy could not reach ${host} (HTTP 502 Bad Gateway).`],
     ["a refusal of credentials", () => answer(407, "Proxy Authentication Required"), "Proxy authentication failed. Check username and password."],
     [
       "an unsupported scheme",
@@ -118,7 +123,7 @@ describe("CustomProxyForm", () => {
     await userEvent.click(screen.getByRole("button", { name: "Confirm" }));
     await userEvent.type(field("Custom proxy URL for requests"), "9");
     finish(answer(204));
-    await waitFor(() => expect(screen.getByRole("status").textContent).toBe("Connected. 127.0.0.1 responded with HTTP 204."));
+    await waitFor(() => expect(screen.getByRole("status").textContent).toBe(`Connected. ${host} responded with HTTP 204.`));
     expect(AppSettingsStore.getState().customProxyUrl).toBe("http://127.0.0.1:3128");
     expect(sends()).toHaveLength(1);
   });
