@@ -1,10 +1,15 @@
 // The copy of an entry that leaves the page, worked out once per entry; large bodies
-// are formatted in a worker so a big response never stalls the page while it is stored.
+// are formatted off the page's hold so a big response never stalls the page while it
+// is stored. Of a huge body only the part that the cut keeps is ever printed.
 
-import { prettyBody, prettyBodySync } from "../../request/response/pretty_body";
-import { normaliseDisplayEntry, type ResponseDisplayEntry } from "./display_entry";
+import { isHugeBody, prettyBody, prettyBodySync, prettyLines } from "../../request/response/pretty_body";
+import { MAX_CACHED_BODY_UNITS, normaliseDisplayEntry, type ResponseDisplayEntry } from "./display_entry";
 
 const copies = new WeakMap<ResponseDisplayEntry, Promise<ResponseDisplayEntry>>();
+
+// One unit past the limit, so the cut (and its mark) falls exactly where it would on the whole text.
+const hugePretty = (body: string): Promise<string | null> =>
+  prettyLines(body).then((lines) => (lines ? lines.prefix(MAX_CACHED_BODY_UNITS + 1) : null));
 
 export function mirrorCopy(entry: ResponseDisplayEntry): Promise<ResponseDisplayEntry> {
   const known = copies.get(entry);
@@ -12,7 +17,7 @@ export function mirrorCopy(entry: ResponseDisplayEntry): Promise<ResponseDisplay
   const body = entry.response?.body;
   const copy =
     typeof body === "string" && body !== ""
-      ? prettyBody(body).then((pretty) => normaliseDisplayEntry(entry, () => pretty))
+      ? (isHugeBody(body) ? hugePretty(body) : prettyBody(body)).then((pretty) => normaliseDisplayEntry(entry, () => pretty))
       : Promise.resolve(normaliseDisplayEntry(entry, prettyBodySync));
   copies.set(entry, copy);
   return copy;

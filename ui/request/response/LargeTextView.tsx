@@ -1,17 +1,26 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { ROW_PX, rowWindow } from "./large_text_window";
+import type { RowSource } from "./pretty_lines";
 import { LoadingLayer } from "./ResponseStateLayers";
 import { rowText } from "./text_rows";
 import { useTextRows } from "./useTextRows";
 
 type LargeTextViewProps = { text: string; label: string };
 
-/**
- * A read-only view of a text too large for the code editor: only the rows in sight are
- * drawn, from a row index built in the worker.
- */
+/** A read-only text too large for the code editor, from a row index built in the worker. */
 export function LargeTextView({ text, label }: LargeTextViewProps) {
-  const rows = useTextRows(text);
+  const starts = useTextRows(text);
+  const rows = useMemo<RowSource | null>(
+    () => (starts ? { rowCount: starts.length, row: (i) => rowText(text, starts, i) } : null),
+    [text, starts],
+  );
+  return <LargeRowsView rows={rows} label={label} />;
+}
+
+type LargeRowsViewProps = { rows: RowSource | null; label: string };
+
+/** Rows of a very large text: only the rows in sight are drawn. */
+export function LargeRowsView({ rows, label }: LargeRowsViewProps) {
   const box = useRef<HTMLDivElement>(null);
   const [scrollTop, setScrollTop] = useState(0);
   const [viewport, setViewport] = useState(600);
@@ -23,9 +32,9 @@ export function LargeTextView({ text, label }: LargeTextViewProps) {
     return () => observer.disconnect();
   }, [rows]);
   if (!rows) return <LoadingLayer />;
-  const win = rowWindow(rows.length, scrollTop, viewport);
+  const win = rowWindow(rows.rowCount, scrollTop, viewport);
   const shown: string[] = [];
-  for (let i = win.first; i < win.first + win.count; i++) shown.push(rowText(text, rows, i));
+  for (let i = win.first; i < win.first + win.count; i++) shown.push(rows.row(i));
   return (
     <div
       ref={box}

@@ -1,6 +1,6 @@
 import { CodeEditor } from "../editor/CodeEditor";
 import type { CodeEditorOptions } from "../editor/code_editor_props";
-import { isLargeBody } from "./pretty_body";
+import { HUGE_BODY_UNITS, isLargeBody } from "./pretty_body";
 import { LargeTextView } from "./LargeTextView";
 import { useProgressiveText } from "./useProgressiveText";
 
@@ -33,7 +33,7 @@ const leanOptions: CodeEditorOptions = {
 // one the editor's own model would hold the page for seconds and take gigabytes, so they
 // are shown in the large-text view instead.
 const PROGRESSIVE_UNITS = 512 * 1024;
-export const EDITOR_MAX_UNITS = 4 * 1024 * 1024;
+export const EDITOR_MAX_UNITS = HUGE_BODY_UNITS;
 
 /** A response text in the code editor, or in the large-text view when it is too large. */
 export function ResponseBodyEditor(props: ResponseBodyEditorProps) {

@@ -141,6 +141,15 @@ describe("ResponsePanel", () => {
     expect(view.textContent!.length).toBeLessThan(1000);
   });
 
+  it("shows a huge JSON body pretty in the large-text view, printing only rows in sight", async () => {
+    const body = `[${Array.from({ length: 120_000 }, (_, i) => `{"id":${i},"name":"item ${i}","tags":["a"]}`).join(",")}]`;
+    show({ response: response({ body, sizeBytes: body.length }) });
+    const view = await screen.findByRole("textbox", { name: "Response body" });
+    const rows = Array.from(view.querySelectorAll(".whitespace-pre"), (row) => row.textContent);
+    expect(rows.slice(0, 6)).toEqual(["[", "  {", '    "id": 0,', '    "name": "item 0",', '    "tags": [', '      "a"']);
+    expect(rows.length).toBeLessThan(50);
+  });
+
   it("tells whether the Model tab is current", async () => {
     const onModelTabActiveChange = vi.fn();
     show({ response: response(), onModelTabActiveChange });

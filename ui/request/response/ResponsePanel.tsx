@@ -3,6 +3,7 @@ import type { DisplayResponse } from "../example_response";
 import type { EditorRequest } from "../editor_request";
 import { clearEditorSelection } from "./clear_editor_selection";
 import { ExampleStatusBar } from "./ExampleStatusBar";
+import { LargeRowsView } from "./LargeTextView";
 import { ResponseBodyEditor } from "./ResponseBodyEditor";
 import { ResponseErrorCard } from "./ResponseErrorCard";
 import { ResponseHeadersList } from "./ResponseHeadersList";
@@ -119,7 +120,9 @@ function ResponsePanelInner(props: ResponsePanelProps) {
         ) : null}
         {tab === "body" && phase === "content" ? (
           body ? (
-            body.text === "" ? (
+            "lines" in body ? (
+              <LargeRowsView key="json-lines" rows={body.lines} label="Response body" />
+            ) : body.text === "" ? (
               <p className="p-4 font-mono text-xs text-pm-dim">Empty response body.</p>
             ) : (
               <ResponseBodyEditor

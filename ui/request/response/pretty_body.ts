@@ -1,17 +1,27 @@
 // The pretty form of a response body: small bodies at once with the full reader (which
-// also takes comments), large ones in a worker with the one-pass printer. The worker
-// also indexes the rows of texts too large for the code editor.
+// also takes comments), large ones in a worker with the one-pass printer, and huge ones
+// as lines printed when drawn (pretty_lines.ts), indexed on this thread a part per task
+// so that neither a copy for the worker nor the whole pretty text is ever made. The
+// worker also indexes the rows of texts too large for the code editor.
 
 import { prettyJson } from "../commented_json";
 import { fastPrettyJson } from "./fast_pretty_json";
+import { prettyIndexer, type PrettyLines } from "./pretty_lines";
 import { textRowStarts } from "./text_rows";
 
 /** Bodies up to this many UTF-16 units are formatted on the page's thread. */
 export const LARGE_BODY_UNITS = 512 * 1024;
 const RELEASE_AFTER_UNITS = 8 * 1024 * 1024;
 
+/** Past this many units a body is too large for the code editor and its pretty form is drawn line by line. */
+export const HUGE_BODY_UNITS = 4 * 1024 * 1024;
+
 export function isLargeBody(text: string): boolean {
   return text.length > LARGE_BODY_UNITS;
+}
+
+export function isHugeBody(text: string): boolean {
+  return text.length > HUGE_BODY_UNITS;
 }
 
 /** Synchronous form: the full reader for small bodies, the one-pass printer for large ones. */
@@ -106,4 +116,47 @@ export function textRows(text: string): Promise<Uint32Array> {
     keep(recentRows, { text, rows });
     return rows;
   });
+}
+
+const SLICE_MS = 8;
+const STEP_UNITS = 128 * 1024;
+
+// A task of its own for the next part: no timer clamping, and the page paints between parts.
+function nextTask(run: () => void): void {
+  if (typeof MessageChannel === "undefined") {
+    setTimeout(run, 0);
+    return;
+  }
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    channel.port1.close();
+    run();
+  };
+  channel.port2.postMessage(null);
+}
+
+function indexInParts(text: string): Promise<PrettyLines | null> {
+  const indexer = prettyIndexer(text);
+  return new Promise((resolve) => {
+    const part = () => {
+      const until = performance.now() + SLICE_MS;
+      for (;;) {
+        const r = indexer.step(STEP_UNITS);
+        if (r !== "more") return resolve(r);
+        if (performance.now() >= until) return nextTask(part);
+      }
+    };
+    nextTask(part);
+  });
+}
+
+const recentLines: { text: string; lines: Promise<PrettyLines | null> }[] = [];
+
+/** The pretty lines of a huge body, or null when it is not JSON; shared by the view and the stored copy. */
+export function prettyLines(text: string): Promise<PrettyLines | null> {
+  const known = recentLines.find((r) => r.text === text);
+  if (known) return known.lines;
+  const lines = indexInParts(text);
+  keep(recentLines, { text, lines });
+  return lines;
 }

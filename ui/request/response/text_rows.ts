@@ -3,8 +3,26 @@
 
 export const ROW_UNITS = 2000;
 
+/** A list of unsigned 32-bit numbers that grows by doubling (a fraction of a plain array's size). */
+export class GrowingArray {
+  private data = new Uint32Array(1024);
+  private size = 0;
+  push(value: number): void {
+    if (this.size === this.data.length) {
+      const more = new Uint32Array(this.data.length * 2);
+      more.set(this.data);
+      this.data = more;
+    }
+    this.data[this.size++] = value;
+  }
+  done(): Uint32Array {
+    return this.data.slice(0, this.size);
+  }
+}
+
 export function textRowStarts(text: string, rowUnits = ROW_UNITS): Uint32Array {
-  const starts: number[] = [0];
+  const starts = new GrowingArray();
+  starts.push(0);
   let lineStart = 0;
   for (;;) {
     const newline = text.indexOf("\n", lineStart);
@@ -14,7 +32,7 @@ export function textRowStarts(text: string, rowUnits = ROW_UNITS): Uint32Array {
     lineStart = newline + 1;
     starts.push(lineStart);
   }
-  return Uint32Array.from(starts);
+  return starts.done();
 }
 
 /** The text of row `index`, without its line break. */
