@@ -1,0 +1,272 @@
+// The request log in the desktop window (WebKitWebDriver driving $KOBU_BIN under Xvfb with
+// the stand-in): two requests sent from the workspace, one direct and one through a custom
+// proxy (tinyproxy), appear in the settings dialog's "Request logs" tab with the client
+// address a local IP-echo endpoint gave, the signed-in member and the proxy use; the log
+// is exported through the native save dialog into Downloads and cleared. Screenshots of
+// the panel in light and dark land in tests/e2e/artifacts.
+
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import { createServer } from "node:http";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
+import { run, screenshot, setTheme } from "./lib/desktop_app.mjs";
+import { freePort } from "./lib/free_port.mjs";
+import { sleep, until, waitFor } from "./lib/webdriver.mjs";
+
+const MOBILE = "09120000071";
+const TOKEN = "tok-log-keeper";
+// Documentation addresses: public by the log's rule, so the lookup keeps them.
+const DIRECT_ADDRESS = "203.0.113.7";
+const PROXIED_ADDRESS = "198.51.100.20";
+
+const work = mkdtempSync(path.join(tmpdir(), "kobu-request-log-"));
+const children = [];
+const servers = [];
+const echoed = [];
+let stack, session, apiPort, tinyPort;
+
+function listen(handler) {
+  const server = createServer(handler);
+  servers.push(server);
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server.address().port)));
+}
+
+async function tinyproxy() {
+  const port = await freePort();
+  const conf = path.join(work, "tinyproxy.conf");
+  writeFileSync(conf, `Port ${port}\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 30\nLogLevel Critical\n`);
+  children.push(spawn("tinyproxy", ["-d", "-c", conf], { stdio: "ignore" }));
+  await until("tinyproxy listening", () => fetch(`http://127.0.0.1:${port}/`).then(() => true, () => false));
+  return port;
+}
+
+async function api(method, route, body) {
+  const r = await fetch(`${stack.standin.apiBaseUrl}${route}`, {
+    method,
+    headers: { "Content-Type": "application/json", Authorization: `Bearer ${TOKEN}` },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  return (await r.json()).data;
+}
+
+const js = (script, args = []) => session.execute(script, args);
+const bodyText = () => js("return document.body.innerText");
+
+// A visible element by role and accessible name (aria-label, else its text), inside `within`.
+const FIND = `
+  const [role, name, within] = arguments;
+  const roles = { button: 'button,[role="button"]', treeitem: '[role="treeitem"]', tab: '[role="tab"]', textbox: 'input,textarea' };
+  const root = within ? document.querySelector(within) : document;
+  if (!root) return null;
+  const label = (el) => (el.getAttribute("aria-label") || el.textContent || "").trim();
+  return [...root.querySelectorAll(roles[role])].find((el) => label(el) === name && !el.disabled && el.getClientRects().length > 0) ?? null;
+`;
+async function click(role, name, within) {
+  const element = await until(`the ${role} "${name}"`, () => js(FIND, [role, name, within ?? null]).catch(() => null), 30000);
+  await session.cmd("POST", `/element/${Object.values(element)[0]}/click`, {});
+}
+async function fill(label, value) {
+  const id = await session.findElement(`[aria-label=${JSON.stringify(label)}]`);
+  // Select all and type: a WebDriver clear leaves a controlled field's state behind.
+  await session.cmd("POST", `/element/${id}/value`, { text: "\uE009a\uE000" });
+  await session.cmd("POST", `/element/${id}/value`, { text: value });
+}
+const pressEscape = () =>
+  session.cmd("POST", "/actions", {
+    actions: [{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }],
+  });
+const settingsOpen = () => js("return !!document.querySelector('[aria-label=\"Settings sections\"]')");
+async function openSettings(tabName) {
+  // A click while the account menu still grows in can miss its item: try again.
+  for (let attempt = 0; attempt < 3 && !(await settingsOpen()); attempt++) {
+    if (!(await js(FIND, ["button", "Settings", null]))) await click("button", "Account");
+    await sleep(600);
+    await click("button", "Settings");
+    await waitFor(settingsOpen, 5000);
+  }
+  await until("the settings dialog", settingsOpen);
+  await click("tab", tabName);
+}
+async function closeSettings() {
+  await pressEscape();
+  await until("the settings dialog closed", async () => !(await settingsOpen()));
+}
+
+// The rows of the log panel as the user reads them.
+const logRows = () =>
+  js("return [...document.querySelectorAll('[aria-label=\"Logged requests\"] li')].map((li) => li.innerText.replace(/\\s+/g, ' ').trim())");
+
+// Types into the native dialog titled `title` (no window manager: focus it directly).
+async function answerDialog(title, keys) {
+  const id = await waitFor(() => {
+    try {
+      return execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n")[0];
+    } catch {
+      return "";
+    }
+  }, 15000);
+  assert.ok(id, `the dialog "${title}" opened`);
+  await sleep(300);
+  execFileSync("xdotool", ["windowfocus", "--sync", id]);
+  for (const step of keys) {
+    if (step.type) execFileSync("xdotool", ["type", "--delay", "5", step.type]);
+    else execFileSync("xdotool", ["key", step.key]);
+    await sleep(150);
+  }
+}
+
+async function sendRequest(name) {
+  await click("treeitem", name);
+  await until(`the tab of ${name}`, async () => (await js("return document.querySelector('input[aria-label=\"URL\"]')?.value ?? ''")).includes("/orders"), 30000);
+  const before = seen.length;
+  await click("button", "Send");
+  await until(`the answer to ${name}`, async () => seen.length > before && (await bodyText()).includes("201"), 30000);
+}
+
+const seen = [];
+
+before(async () => {
+  // The IP-echo endpoint: what it sees through tinyproxy (which adds Via) differs from direct.
+  const echoPort = await listen((req, res) => {
+    echoed.push({ url: req.url, via: req.headers.via ?? null });
+    res.writeHead(200, { "content-type": "text/plain" });
+    res.end(`${req.headers.via ? PROXIED_ADDRESS : DIRECT_ADDRESS}\n`);
+  });
+  apiPort = await listen((req, res) => {
+    req.resume();
+    req.on("end", () => {
+      seen.push({ method: req.method, url: req.url, via: req.headers.via ?? null });
+      res.writeHead(201, { "content-type": "application/json" });
+      res.end(JSON.stringify({ id: seen.length }));
+    });
+  });
+  tinyPort = await tinyproxy();
+  // A build made for tests asks no address endpoint unless told one.
+  process.env.KOBU_EGRESS_IP_ECHO_URL = `http://127.0.0.1:${echoPort}/ip`;
+  stack = await startDesktopWithStandin({
+    seed: { users: [{ mobile: MOBILE, name: "Log Keeper", email: "keeper@example.com", token: TOKEN }], workspaces: [{ name: "Log team", owner: MOBILE }] },
+  });
+  session = stack.session;
+  const workspaceId = (await api("GET", "/workspaces")).workspaces[0].id;
+  const project = await api("POST", `/workspace/${workspaceId}/projects`, { name: "Shop", color: "#10b981" });
+  const folder = await api("POST", `/project/${project.id}/folders`, { name: "Orders" });
+  await api("POST", `/folder/${folder.id}/requests`, { name: "List orders", method: "GET", url: `http://127.0.0.1:${apiPort}/orders`, body_type: "none", body: "" });
+  // 0.0.0.0 is no private or local host, so the engine takes the custom proxy for it.
+  await api("POST", `/folder/${folder.id}/requests`, { name: "Add order", method: "POST", url: `http://0.0.0.0:${apiPort}/orders`, body_type: "json", body: '{"item":"tea"}' });
+
+  await until("the sign-in screen", async () => (await bodyText()).includes("Sign in to your account"));
+  await session.cmd("POST", `/element/${await session.findElement('input[placeholder="Phone number"]')}/value`, { text: MOBILE });
+  await session.cmd("POST", `/element/${await session.findElement('button[type="submit"]')}/click`, {});
+  const line = await until("the logged code", () => stack.log.findLast((l) => l.startsWith(`sign-in code for ${MOBILE}: `)));
+  await until("the code step", async () => (await bodyText()).includes("Enter the 6-digit code sent to"));
+  await session.cmd("POST", `/element/${await session.findElement('input[autocomplete="one-time-code"]')}/value`, { text: line.split(": ")[1] });
+  await session.cmd("POST", `/element/${await session.findElement('button[type="submit"]')}/click`, {});
+  // Start again from the stored session, as the other desktop suites do.
+  await until("the sign-in to finish", async () => !(await bodyText()).includes("Enter the 6-digit code"));
+  await sleep(1500);
+  await session.navigate(`${await js("return location.origin")}/index.html`);
+  await until("the workspace screen", async () => (await bodyText()).includes("Shop"), 30000);
+});
+
+after(async () => {
+  await stack?.stop();
+  for (const child of children) child.kill();
+  for (const server of servers) {
+    server.closeAllConnections();
+    server.close();
+  }
+  rmSync(work, { recursive: true, force: true });
+});
+
+describe("request log in the desktop window", () => {
+  it("logs two sent requests with address, member and proxy use, exports and clears them", async (t) => {
+    t.after(async () => {
+      if (t.passed === false) await screenshot(session, "request-log-failure.png").catch(() => {});
+    });
+    await openSettings("Network");
+    await fill("Custom proxy URL for requests", `http://127.0.0.1:${tinyPort}`);
+    await click("button", "Confirm", "[role=dialog]");
+    await until("the proxy stored", async () =>
+      (await js("return JSON.parse(localStorage.getItem('kobu-app-settings') || '{}').state?.customProxyUrl ?? ''")) === `http://127.0.0.1:${tinyPort}`,
+    30000);
+    await closeSettings();
+
+    await click("treeitem", "Shop");
+    await click("treeitem", "Orders");
+    await sendRequest("List orders");
+    await sendRequest("Add order");
+    assert.deepEqual(
+      seen.map(({ method, via }) => [method, via !== null]),
+      [["GET", false], ["POST", true]],
+      "the local target went direct and the other through tinyproxy",
+    );
+    assert.ok(echoed.some((e) => e.via) && echoed.some((e) => !e.via), "the address was asked both ways");
+
+    const dataDir = path.join(process.env.XDG_DATA_HOME, "com.kobu.desktop");
+    const logFile = path.join(dataDir, "request_logs.jsonl");
+    const lines = readFileSync(logFile, "utf8").trim().split("\n").map((l) => JSON.parse(l));
+    assert.equal(lines.length, 2, "one line per sent request, none for the app's own calls");
+
+    await openSettings("Request logs");
+    const rows = await until("two logged requests", async () => ((await logRows()).length === 2 ? logRows() : null), 30000);
+    assert.match(rows[0], new RegExp(`^.+ 201 POST ${PROXIED_ADDRESS.replace(/\./g, "\\.")} · Log Keeper `));
+    assert.ok(rows[0].includes(`http://0.0.0.0:${apiPort}/orders`), rows[0]);
+    assert.match(rows[0], / ms · \d+ B · proxy$/);
+    assert.match(rows[1], new RegExp(`^.+ 201 GET ${DIRECT_ADDRESS.replace(/\./g, "\\.")} · Log Keeper `));
+    assert.match(rows[1], / ms · \d+ B$/, "no proxy for the local target");
+    const header = await js("return document.querySelector('[aria-label=\"Request logs\"] p').innerText");
+    assert.equal(header, "User-sent HTTP requests only (Send / Auto request). App API calls are not logged. Timestamps in UTC.");
+    assert.match(rows[0], /\d{2}:\d{2}:\d{2} UTC/);
+
+    for (const dark of [false, true]) {
+      await setTheme(session, dark);
+      await screenshot(session, `request-log-panel-${dark ? "dark" : "light"}.png`);
+    }
+    await setTheme(session, false);
+
+    // Export into Downloads through the native save dialog.
+    const downloads = await run(session, "window.__KOBU_IPC__.invoke('path.resolve_directory', { directory: 'download' })");
+    assert.equal(downloads.ok, true, JSON.stringify(downloads));
+    mkdirSync(downloads.value, { recursive: true });
+    const target = path.join(downloads.value, "request-log-export.json");
+    rmSync(target, { force: true });
+    await click("button", "Export logs");
+    await answerDialog("Save File", [{ key: "ctrl+a" }, { type: target }, { key: "Return" }]);
+    await until("the export toast", async () => (await bodyText()).includes("Request logs exported"), 30000);
+    const exported = JSON.parse(readFileSync(target, "utf8"));
+    assert.equal(exported.timeZone, "UTC");
+    assert.equal(exported.count, 2);
+    assert.match(exported.exportedAt, /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/);
+    assert.deepEqual(
+      exported.logs.map((l) => [l.method, l.clientIp, l.userId, l.userLabel, l.useProxy, l.status]),
+      [
+        ["POST", PROXIED_ADDRESS, MOBILE, "Log Keeper", true, 201],
+        ["GET", DIRECT_ADDRESS, MOBILE, "Log Keeper", false, 201],
+      ],
+    );
+    assert.deepEqual(exported.logs.map(({ timestampLocal, ...entry }) => entry), [lines[1], lines[0]], "the entries as the back end keeps them");
+    assert.ok(exported.logs.every((l) => /\d{2}:\d{2}:\d{2} UTC$/.test(l.timestampLocal)));
+    rmSync(target, { force: true });
+
+    // A zone change re-reads the times at once.
+    await session.cmd("POST", `/element/${await session.findElement('[aria-label="Log timezone"] option[value="Asia/Tokyo"]')}/click`, {});
+    await until("the times in Tokyo", async () => (await logRows()).every((r) => r.includes("GMT+9")));
+
+    await click("button", "Clear logs");
+    await until("the question", async () => (await bodyText()).includes("Clear all request logs?"));
+    // Let the toast go and the dialog finish growing in.
+    await sleep(2500);
+    await screenshot(session, "request-log-clear-light.png");
+    await click("button", "Clear all logs");
+    await until("the empty log", async () => (await bodyText()).includes("No requests logged yet."), 30000);
+    assert.ok((await bodyText()).includes("Request logs cleared"));
+    assert.equal(existsSync(logFile), false, "the file is gone");
+    await setTheme(session, true);
+    await screenshot(session, "request-log-empty-dark.png");
+    await setTheme(session, false);
+  });
+});
