@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # What the window costs at rest. Launches the real executable under Xvfb, each time with
 # a fresh home, a private session bus and an unlocked throwaway keyring, and prints:
-#   - window mapped and first content painted, in ms from the launch (by polling the screen);
-#   - idle CPU between 5 and 10 s after the launch, in cores, all processes of the app;
-#   - RSS and PSS (MB) of every process of the app, 10 s after the launch;
+#   - window mapped and first content painted, in ms from the launch (by polling the screen),
+#     on the fresh home and on a later launch in the same home;
+#   - idle CPU between 5 and 10 s after the launch, in cores, all processes of the app
+#     and each of them;
+#   - RSS and PSS (MB) of every process of the app, 10 s after the launch, and the pages
+#     the app's processes hold together, each counted once;
 # for the sign-in page and for the signed-in page (a session seeded into the keyring,
 # answered by the stand-in of the cloud service), then min/median/max of each figure.
 #
@@ -13,6 +16,10 @@
 #   KOBU_TEST_STANDIN_PORT=PORT KOBU_UI_MODE=test KOBU_TEST_BUILD=ON bash scripts/build.sh
 # and the same KOBU_TEST_STANDIN_PORT here (default 18787). KOBU_BIN picks the executable
 # (default build/host/kobu); KOBU_BENCH_PAGES picks the pages ("signin signedin").
+#
+# PSS divides a library's pages among every process on the machine that maps it, so it
+# falls while other web-view programs run; the pages counted once do not (they need root
+# to read page frames, else "-1").
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
@@ -30,6 +37,7 @@ cleanup() {
 trap cleanup EXIT
 
 cc -O2 -o "$work/screen_probe" "$here/bench/screen_probe.c" -lX11
+cc -O2 -o "$work/app_pages" "$here/bench/app_pages.c"
 
 # The stand-in answers the signed-in page's profile and workspace queries.
 STANDIN_PORT=$port node "$here/tests/standin/server.mjs" >"$work/standin.log" 2>&1 &
@@ -43,11 +51,13 @@ curl -s -o /dev/null -X POST -H 'Content-Type: application/json' \
   --data "{\"users\":[{\"mobile\":\"09120000000\",\"name\":\"Bench User\",\"email\":\"bench@example.test\",\"token\":\"$token\"}],\"workspaces\":[{\"name\":\"Bench\",\"owner\":\"09120000000\",\"members\":[]}]}" \
   "http://127.0.0.1:$port/__test/seed"
 
-# One launch, inside Xvfb and the private bus. Prints one line:
-#   mapped_ms painted_ms cores rss_mb pss_mb name:rss/pss ...
+# One run, inside Xvfb and the private bus: a first launch on the fresh home, watched for
+# 10 s, then a later launch on the same home, watched until it paints. Prints one line:
+#   mapped_ms painted_ms cores rss_mb pss_mb app_mb later_mapped_ms later_painted_ms
+#   name:rss/pss/cores ...
 cat >"$work/launch.sh" <<'EOF'
 set -u
-page=$1 bin=$2 probe=$3 token=$4
+page=$1 bin=$2 probe=$3 token=$4 app_pages=$5
 echo -n bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
 if [ "$page" = signedin ]; then
   printf '{"member_token":"%s"}' "$token" |
@@ -67,41 +77,54 @@ tree() {  # the process and all its descendants
   done
   echo $all
 }
-ticks() {  # user + system clock ticks of the given processes
-  local sum=0
-  for p in "$@"; do
-    read -r line <"/proc/$p/stat" 2>/dev/null || continue
-    local rest=${line##*) }
-    set -- $rest
-    sum=$((sum + ${12} + ${13}))
-  done
-  echo $sum
+ticks() {  # user + system clock ticks of one process
+  local line rest
+  read -r line <"/proc/$1/stat" 2>/dev/null || { echo 0; return; }
+  rest=${line##*) }
+  set -- $rest
+  echo $((${12} + ${13}))
 }
 since() { echo $(( ($(date +%s%N) - start) / 1000000 )); }
 wait_until() { while [ "$(since)" -lt "$1" ]; do sleep 0.05; done; }
+stop() {  # the app's first process, then all of them
+  kill -TERM "$1" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL $2 2>/dev/null || true
+  for _ in $(seq 50); do
+    local left=0 p
+    for p in $2; do kill -0 "$p" 2>/dev/null && left=1; done
+    [ $left = 0 ] && break
+    sleep 0.1
+  done
+}
+cores() { awk -v d="$1" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.3f", d / hz / 5 }'; }
 
 start=$(date +%s%N)
 read -r pid mapped painted < <("$probe" 20000 "$bin")
 wait_until 5000
-t5=$(ticks $(tree "$pid"))
+declare -A t5
+for p in $(tree "$pid"); do t5[$p]=$(ticks "$p"); done
 wait_until 10000
 procs=$(tree "$pid")
-t10=$(ticks $procs)
-hz=$(getconf CLK_TCK)
-cores=$(awk -v d=$((t10 - t5)) -v hz="$hz" 'BEGIN { printf "%.3f", d / hz / 5 }')
-rss=0 pss=0 each=""
+total=0 rss=0 pss=0 each=""
 for p in $procs; do
   [ -r "/proc/$p/smaps_rollup" ] || continue
+  d=$(( $(ticks "$p") - ${t5[$p]:-0} ))
+  total=$((total + d))
   name=$(cat "/proc/$p/comm")
   r=$(awk '/^Rss:/ { print $2 }' "/proc/$p/smaps_rollup")
   s=$(awk '/^Pss:/ { print $2 }' "/proc/$p/smaps_rollup")
   rss=$((rss + r)) pss=$((pss + s))
-  each="$each $name:$((r / 1024))/$((s / 1024))"
+  each="$each $name:$((r / 1024))/$((s / 1024))/$(cores "$d")"
 done
-echo "$mapped $painted $cores $((rss / 1024)) $((pss / 1024))$each"
-kill -TERM "$pid" 2>/dev/null
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -KILL $procs 2>/dev/null || true
+app=$("$app_pages" $procs)
+stop "$pid" "$procs"
+
+# A later launch: the same home, with what the first one left in it.
+start=$(date +%s%N)
+read -r pid2 mapped2 painted2 < <("$probe" 20000 "$bin")
+stop "$pid2" "$(tree "$pid2")"
+echo "$mapped $painted $(cores "$total") $((rss / 1024)) $((pss / 1024)) $app $mapped2 $painted2$each"
 EOF
 
 launch() {
@@ -114,7 +137,8 @@ launch() {
     export NO_AT_BRIDGE=1 GTK_A11Y=none GSETTINGS_BACKEND=keyfile
     unset DBUS_SESSION_BUS_ADDRESS
     xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- \
-      bash "$work/launch.sh" "$page" "$bin" "$work/screen_probe" "$token" 2>/dev/null
+      bash "$work/launch.sh" "$page" "$bin" "$work/screen_probe" "$token" "$work/app_pages" \
+      2>/dev/null
   ) | tail -n 1
   rm -rf "$home"
 }
@@ -128,20 +152,25 @@ stats() {  # min/median/max of the numbers on stdin
 
 echo "executable: $bin"
 for page in $pages; do
-  echo "== $page page, $runs launches, fresh home each"
+  echo "== $page page, $runs runs, fresh home each"
   : >"$work/$page.txt"
   for i in $(seq "$runs"); do
     line=$(launch "$page")
     echo "$line" >>"$work/$page.txt"
-    read -r m p c r s each <<<"$line"
-    printf "  run %d: mapped %s ms, painted %s ms, idle %s cores, RSS %s MB, PSS %s MB\n" \
-      "$i" "$m" "$p" "$c" "$r" "$s"
-    printf "         per process (RSS/PSS MB):%s\n" "$each"
+    read -r m p c r s a lm lp each <<<"$line"
+    printf "  run %d: mapped %s ms, painted %s ms, idle %s cores, RSS %s MB, PSS %s MB, app %s MB\n" \
+      "$i" "$m" "$p" "$c" "$r" "$s" "$a"
+    printf "         later launch: mapped %s ms, painted %s ms\n" "$lm" "$lp"
+    printf "         per process (RSS MB/PSS MB/cores):%s\n" "$each"
   done
+  figure() { cut -d' ' -f"$1" "$work/$page.txt" | stats; }
   echo "  min / median / max"
-  printf "  window mapped (ms):        %s\n" "$(cut -d' ' -f1 "$work/$page.txt" | stats)"
-  printf "  first content (ms):        %s\n" "$(cut -d' ' -f2 "$work/$page.txt" | stats)"
-  printf "  idle CPU 5-10 s (cores):   %s\n" "$(cut -d' ' -f3 "$work/$page.txt" | stats)"
-  printf "  RSS, all processes (MB):   %s\n" "$(cut -d' ' -f4 "$work/$page.txt" | stats)"
-  printf "  PSS, all processes (MB):   %s\n" "$(cut -d' ' -f5 "$work/$page.txt" | stats)"
+  printf "  first launch, mapped (ms):    %s\n" "$(figure 1)"
+  printf "  first launch, content (ms):   %s\n" "$(figure 2)"
+  printf "  later launch, mapped (ms):    %s\n" "$(figure 7)"
+  printf "  later launch, content (ms):   %s\n" "$(figure 8)"
+  printf "  idle CPU 5-10 s (cores):      %s\n" "$(figure 3)"
+  printf "  RSS, all processes (MB):      %s\n" "$(figure 4)"
+  printf "  PSS, all processes (MB):      %s\n" "$(figure 5)"
+  printf "  pages counted once (MB):      %s\n" "$(figure 6)"
 done
