@@ -43,5 +43,33 @@ describe("request-log user", () => {
         ["set_request_log_user_cmd", { userId: "0912", userLabel: "Sam" }],
       ]),
     );
+    // An ended session drops the cached profile: later entries carry no user.
+    client.clear();
+    await waitFor(() => expect(calls.at(-1)).toEqual(["set_request_log_user_cmd", { userId: null, userLabel: null }]));
+    expect(calls).toHaveLength(3);
+  });
+
+  it("calls nothing outside the desktop shell", async () => {
+    const client = new QueryClient();
+    client.setQueryData(memberProfileQueryKey, { name: "Sam", mobile: "0912" });
+    const { rerender } = render(
+      <QueryClientProvider client={client}>
+        <SyncRequestLogUser />
+      </QueryClientProvider>,
+    );
+    const calls: string[] = [];
+    // A bridge that appears later must not see a call made from the first render.
+    window.__KOBU_IPC__ = {
+      invoke: async (cmd: string) => void calls.push(cmd),
+      channel: () => ({ id: 0, ref: "", onmessage: null }),
+      listen: () => () => {},
+    };
+    rerender(
+      <QueryClientProvider client={client}>
+        <SyncRequestLogUser />
+      </QueryClientProvider>,
+    );
+    await new Promise((r) => setTimeout(r, 50));
+    expect(calls).toEqual([]);
   });
 });

@@ -1,9 +1,11 @@
 // Tells the back end who signs the request log: inside the desktop shell, whenever the
 // member's profile changes. Outside the shell there is no request log.
 
-import { useEffect } from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { useEffect, useSyncExternalStore } from "react";
 import { isDesktop } from "../../request/send_bridge";
 import { useMemberProfile } from "../../service/queries";
+import { memberProfileQueryKey } from "../../service/query_keys";
 import type { MemberProfile } from "../../service/records";
 import { setRequestLogUser } from "./request_log_commands";
 
@@ -21,7 +23,14 @@ export function requestLogUser(profile: MemberProfile | undefined): { userId: st
 }
 
 export function SyncRequestLogUser() {
-  const profile = useMemberProfile().data;
+  useMemberProfile();
+  // Read from the cache itself: an ended session clears the cache without re-rendering
+  // this component, and the log must stop naming the member at once.
+  const client = useQueryClient();
+  const profile = useSyncExternalStore(
+    (notify) => client.getQueryCache().subscribe(notify),
+    () => client.getQueryData<MemberProfile>(memberProfileQueryKey),
+  );
   const { userId, userLabel } = requestLogUser(profile);
   useEffect(() => {
     if (!isDesktop()) return;
