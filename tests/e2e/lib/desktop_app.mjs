@@ -6,6 +6,7 @@ import { execFileSync } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { clearMemberSession } from "./keyring.mjs";
 import { WRITE_REPORT } from "./test_signals.mjs";
 import { Session, childPids, processAlive, sleep, startDriver, until, waitFor } from "./webdriver.mjs";
 
@@ -17,6 +18,7 @@ const ARTIFACTS = path.join(repo, "tests/e2e/artifacts");
 // One executable started by WebDriver through a script that keeps its exit code, with an
 // xdg-open stand-in on PATH that only records what it was asked to open.
 export async function launch() {
+  clearMemberSession();
   const dir = mkdtempSync(path.join(tmpdir(), "kobu-guards-"));
   const bin = path.join(dir, "bin");
   mkdirSync(bin);

@@ -2,11 +2,11 @@
 // WebKitWebDriver, with the cloud-service stand-in on the address a front end built in
 // mode "test" calls (127.0.0.1:18787, ui/.env.test).
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { startStandin } from "../../standin/server.mjs";
+import { clearMemberSession } from "./keyring.mjs";
 import { Session, startDriver } from "./webdriver.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
@@ -25,12 +25,7 @@ export async function startDesktopWithStandin({ seed, env } = {}) {
     stack.driver?.child.kill();
     await stack.standin?.close();
   };
-  // Suites share one keyring in a run: each starts signed out, whatever the one before left.
-  try {
-    execFileSync("secret-tool", ["clear", "entry", "memberSession"], { stdio: "ignore" });
-  } catch {
-    // no keyring, or nothing stored
-  }
+  clearMemberSession();
   try {
     stack.standin = await startStandin({ port: TEST_BUILD_PORT, log: (line) => stack.log.push(line) });
     if (seed) {
