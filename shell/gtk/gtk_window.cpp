@@ -92,6 +92,13 @@ std::vector<const char*> allow_list(const ShellContext& context, std::vector<std
   return list;
 }
 
+// Painted without GL compositing, every frame of an animation repaints the page on the
+// CPU; the mark lets the style sheet stop endless animations there.
+const char* const kSoftwarePaintScript = R"js((function mark() {
+  if (document.documentElement) document.documentElement.dataset.paint = "software";
+  else document.addEventListener("DOMContentLoaded", mark, { once: true });
+})();)js";
+
 void add_script(WebKitUserContentManager* content, const std::string& source, bool all_frames,
                 const char* const* allow) {
   WebKitUserScript* script = webkit_user_script_new(
@@ -111,6 +118,9 @@ GtkWebWindow::GtkWebWindow(GtkShell& shell, const WindowConfig& config)
   std::vector<std::string> patterns;
   std::vector<const char*> allow = allow_list(context, patterns);
   add_script(content_, bridge_script(shell.nonce()), false, allow.data());
+  if (shell.acceleration() == WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER) {
+    add_script(content_, kSoftwarePaintScript, false, allow.data());
+  }
   for (const PageScript& script : shell.page_scripts()) {
     add_script(content_, script.source, script.all_frames,
                script.any_origin ? nullptr : allow.data());

@@ -413,6 +413,33 @@ describe("desktop window", () => {
   });
 });
 
+// The live-sync ring's animation on a probe element: the chip itself needs a session.
+const RING_ANIMATION = `const dot = document.createElement("span");
+  dot.className = "pm-realtime-chip__dot";
+  document.body.append(dot);
+  const name = getComputedStyle(dot, "::after").animationName;
+  dot.remove();
+  return { paint: document.documentElement.dataset.paint ?? null, ring: name };`;
+
+describe("desktop painting", () => {
+  // WebDriver's windows composite with GL; the override paints as where only software GL exists.
+  for (const [policy, want] of [
+    [undefined, { paint: null, ring: "pm-realtime-ring" }],
+    ["never", { paint: "software", ring: "none" }],
+  ]) {
+    it(`keeps endless animations ${want.paint ? "still when painted in software" : "running when composited"}`, async () => {
+      const app = await launch(undefined, (env) =>
+        policy ? { ...env, KOBU_HARDWARE_ACCELERATION: policy } : env,
+      );
+      try {
+        assert.deepEqual(await app.session.execute(RING_ANIMATION), want);
+      } finally {
+        await app.stop();
+      }
+    });
+  }
+});
+
 describe("desktop menu", () => {
   // An input in the page holding `value`, focused, with [start, end] selected.
   const input = (value, start, end) => async (app) => {
