@@ -75,10 +75,6 @@ async function fill(label, value) {
   await session.cmd("POST", `/element/${id}/value`, { text: "\uE009a\uE000" });
   await session.cmd("POST", `/element/${id}/value`, { text: value });
 }
-const pressEscape = () =>
-  session.cmd("POST", "/actions", {
-    actions: [{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }],
-  });
 const settingsOpen = () => js("return !!document.querySelector('[aria-label=\"Settings sections\"]')");
 async function openSettings(tabName) {
   // A click while the account menu still grows in can miss its item: try again.
@@ -92,7 +88,8 @@ async function openSettings(tabName) {
   await click("tab", tabName);
 }
 async function closeSettings() {
-  await pressEscape();
+  // The dialog's own close button: Escape is lost when the focus has left the dialog.
+  await click("button", "Close", "[role=dialog]");
   await until("the settings dialog closed", async () => !(await settingsOpen()));
 }
 
