@@ -7,7 +7,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { startStandin } from "../../standin/server.mjs";
 import { clearMemberSession } from "./keyring.mjs";
-import { Session, startDriver } from "./webdriver.mjs";
+import { Session, childPids, processAlive, startDriver, waitFor } from "./webdriver.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
 const binary = process.env.KOBU_BIN ?? join(root, "build", "host", "kobu");
@@ -21,8 +21,15 @@ export async function startDesktopWithStandin({ seed, env } = {}) {
   assert.ok(existsSync(binary), `the executable ${binary} exists (build it first)`);
   const stack = { log: [], standin: null, driver: null, session: null };
   stack.stop = async () => {
+    // The executable is the driver's child. It may outlive its window (it keeps running
+    // without one), and then it would hold the driver's output pipes and this run open.
+    const executables = stack.driver ? childPids(stack.driver.child.pid) : [];
     await stack.session?.delete().catch(() => {});
     stack.driver?.child.kill();
+    for (const pid of executables) {
+      if (processAlive(pid)) process.kill(pid, "SIGTERM");
+    }
+    await waitFor(() => executables.every((pid) => !processAlive(pid)), 5000);
     await stack.standin?.close();
   };
   clearMemberSession();
