@@ -75,4 +75,16 @@ describe("SettingsDialog", () => {
     const again = mount().dialog;
     expect(within(again).getByRole("tab", { name: "Appearance", selected: true })).toBeTruthy();
   });
+
+  it("closes on Escape once, also after focus fell out of it to the page", async () => {
+    const onClose = vi.fn();
+    const { dialog } = mount(onClose);
+    within(dialog).getByRole("tab", { name: "Network" }).focus();
+    await userEvent.keyboard("{Escape}");
+    expect(onClose).toHaveBeenCalledTimes(1);
+    (document.activeElement as HTMLElement | null)?.blur();
+    expect(document.activeElement).toBe(document.body);
+    await userEvent.keyboard("{Escape}");
+    expect(onClose).toHaveBeenCalledTimes(2);
+  });
 });

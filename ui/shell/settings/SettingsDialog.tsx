@@ -1,4 +1,5 @@
 import { Modal, ModalBody, ModalContent, ModalHeader, Tab, Tabs } from "@heroui/react";
+import { useEscapeWhenFocusLost } from "../dialogs/useEscapeWhenFocusLost";
 import { AppearanceSettings } from "./AppearanceSettings";
 import { HelpSettings } from "./HelpSettings";
 import { McpServerSettings } from "./McpServerSettings";
@@ -13,6 +14,7 @@ export type SettingsDialogProps = {
 
 /** The per-device settings; its content is built afresh at every opening. */
 export function SettingsDialog({ isOpen, onClose, onStartOnboarding }: SettingsDialogProps) {
+  useEscapeWhenFocusLost(isOpen, onClose);
   return (
     <Modal
       isOpen={isOpen}
