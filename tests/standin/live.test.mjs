@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { createHmac } from "node:crypto";
 import { createRequire } from "node:module";
 import { startStandin } from "./server.mjs";
-import { closeMeaning } from "./lib/live.mjs";
+import { closeMeaning, createLive } from "./lib/live.mjs";
 
 const WebSocket = createRequire(import.meta.url)("ws");
 const KEY = "kobustandinappkey001";
@@ -200,5 +200,25 @@ describe("stand-in live-sync peer", () => {
     await control("POST", "/seed", { users: [{ mobile: "09120000022", token: "tok-d" }] });
     await control("POST", "/live/configure", { authAnswer: "fail" });
     await assert.rejects(api("POST", "/broadcasting/auth", "tok-d", { socket_id: "1.2", channel_name: "private-workspace.1" }));
+  });
+});
+
+describe("stopping the live-sync peer", () => {
+  it("cuts a client that reaches it after it stopped, so that nothing keeps the stand-in running", () => {
+    const live = createLive({ appKey: KEY, appSecret: SECRET, log: () => {} });
+    live.close();
+    let destroyed = false;
+    live.handleUpgrade({ url: `/app/${KEY}?protocol=7`, headers: {} }, { destroy: () => (destroyed = true) }, Buffer.alloc(0));
+    assert.equal(destroyed, true);
+    assert.equal(live.stats().connections, 0);
+  });
+
+  it("closes while a client is connected", async () => {
+    const own = await startStandin({ port: 0, appKey: KEY, appSecret: SECRET, log: () => {} });
+    const ws = new WebSocket(`ws://127.0.0.1:${own.port}/app/${KEY}?protocol=7`);
+    await new Promise((resolve) => ws.once("message", resolve));
+    const closed = new Promise((resolve) => ws.once("close", resolve));
+    await own.close();
+    await closed;
   });
 });

@@ -45,6 +45,8 @@ export function createLive({ appKey, appSecret, log }) {
   const wss = new WebSocketServer({ noServer: true });
   const sockets = new Set();
   const settings = { ...DEFAULTS };
+  // Set once the stand-in stops: a client still reconnecting must not keep it alive.
+  let stopped = false;
   const counters = { connections: 0, handshakes: 0, subscriptions: 0, unsubscriptions: 0, pingsReceived: 0, pingsSent: 0 };
 
   function watchActivity(client) {
@@ -78,6 +80,10 @@ export function createLive({ appKey, appSecret, log }) {
   }
 
   wss.on("connection", (ws) => {
+    if (stopped) {
+      ws.terminate();
+      return;
+    }
     const socketId = `${randomInt(1, 1e9)}.${randomInt(1, 1e9)}`;
     const client = { ws, socketId, channels: new Set(), established: false, activityTimer: null, pongTimer: null };
     sockets.add(client);
@@ -139,7 +145,7 @@ export function createLive({ appKey, appSecret, log }) {
 
   function handleUpgrade(req, socket, head) {
     const path = new URL(req.url, "http://standin").pathname;
-    if (path !== `/app/${appKey}`) {
+    if (stopped || path !== `/app/${appKey}`) {
       socket.destroy();
       return;
     }
@@ -181,6 +187,7 @@ export function createLive({ appKey, appSecret, log }) {
   }
 
   function close() {
+    stopped = true;
     for (const client of sockets) client.ws.terminate();
     wss.close();
   }
