@@ -142,6 +142,7 @@ http_engine::SendHttpRequestArgs decode_send(Args& a) {
   s.custom_proxy_username = a.optional<std::string>("customProxyUsername");
   s.custom_proxy_password = a.optional<std::string>("customProxyPassword");
   s.log_request = a.required<bool>("logRequest");
+  s.body_by_url = a.optional<bool>("bodyByUrl").value_or(false);
   return s;
 }
 

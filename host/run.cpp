@@ -14,6 +14,7 @@
 #include "host/dispatcher.h"
 #include "host/handle_run_event.h"
 #include "host/setup_app.h"
+#include "http_engine/response_bodies.h"
 #include "shell/app.h"
 #include "shell/plugins/plugins.h"
 
@@ -40,6 +41,17 @@ shell::ShellContext shell_context(const config::StartupContext& startup) {
   const config::EmbeddedTable* assets = startup.assets;
   context.assets = [assets](std::string_view path) {
     shell::AssetResponse response;
+    // A response body the page was sent here for (streamed to it, not copied into a reply).
+    if (path.substr(0, http_engine::kResponseBodyPath.size()) == http_engine::kResponseBodyPath) {
+      if (std::optional<std::string> body = http_engine::take_response_body(path)) {
+        response.found = true;
+        response.bytes = std::move(*body);
+        response.media_type = "text/plain; charset=utf-8";
+      } else {
+        response.error = "no such response body";
+      }
+      return response;
+    }
     config::PageLookup lookup = config::serve_local_page(*assets, path);
     if (lookup.file) {
       response.found = true;

@@ -31,6 +31,7 @@ std::string to_json(const HttpResponseInfo& info) {
   std::size_t size = 96 + 3 * 32 + kJsonTextSlack + json_text_size(info.body) + json_text_size(info.content_type) +
                      json_text_size(info.status_text);
   for (const auto& [name, value] : info.headers) size += json_text_size(name) + json_text_size(value) + 2;
+  if (info.body_url) size += 16 + json_text_size(*info.body_url);
   std::string out;
   reserve_buffer(out, size);
   out.resize(size);
@@ -58,7 +59,12 @@ std::string to_json(const HttpResponseInfo& info) {
     *p++ = ':';
     p = write_json_text(p, value);
   }
-  p = put(p, "}}");
+  *p++ = '}';
+  if (info.body_url) {
+    p = put(p, ",\"bodyUrl\":");
+    p = write_json_text(p, *info.body_url);
+  }
+  *p++ = '}';
   out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }

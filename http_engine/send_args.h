@@ -31,6 +31,8 @@ struct SendHttpRequestArgs {
   std::optional<std::string> custom_proxy_username;
   std::optional<std::string> custom_proxy_password;
   bool log_request = false;
+  // The page reads the body from the app's address given as "bodyUrl" (response_bodies.h).
+  bool body_by_url = false;
 };
 
 // Blocking; runs on a task-runtime worker. Answers an HttpResponseInfo or a failure text.

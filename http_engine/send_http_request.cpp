@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "http_engine/proxy_url.h"
+#include "http_engine/response_bodies.h"
 #include "http_engine/send_http_request_inner.h"
 #include "http_engine/shared_clients.h"
 #include "http_engine/url_cache.h"
@@ -122,7 +123,14 @@ CommandOutcome send_http_request(const SendHttpRequestArgs& args, ArrivalRegistr
     }
   }
 
-  if (outcome.attempt.response) return CommandOutcome::json(to_json(*outcome.attempt.response));
+  if (outcome.attempt.response) {
+    HttpResponseInfo& response = *outcome.attempt.response;
+    if (args.body_by_url) {
+      response.body_url = hold_response_body(std::move(response.body));
+      response.body.clear();
+    }
+    return CommandOutcome::json(to_json(response));
+  }
   return CommandOutcome::error(outcome.attempt.error);
 }
 

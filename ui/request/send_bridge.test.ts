@@ -2,7 +2,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { createServer, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
 import { AxiosError } from "axios";
-import { formatSendError, sendPreparedRequest, type PreparedRequest } from "./send_bridge";
+import { formatSendError, readsBodyByUrl, sendPreparedRequest, type PreparedRequest } from "./send_bridge";
 import { AppSettingsStore } from "../shell/app_settings_store";
 
 type Invoked = { cmd: string; args: Record<string, unknown> };
@@ -30,6 +30,18 @@ const info = {
   sizeBytes: 2,
   headers: { "content-type": "application/json" },
 };
+
+// A body that arrives in pieces, one of them cut inside a character.
+function streamOf(texts: string[]): ReadableStream<Uint8Array> {
+  const bytes = new TextEncoder().encode(texts.join(""));
+  const cuts = [0, 2, 7, bytes.length];
+  return new ReadableStream({
+    start(controller) {
+      for (let i = 1; i < cuts.length; i++) controller.enqueue(bytes.slice(cuts[i - 1], cuts[i]));
+      controller.close();
+    },
+  });
+}
 
 const base: PreparedRequest = { method: "POST", url: "https://api.test/x", headers: { A: "1" }, body: "hi" };
 
@@ -77,6 +89,27 @@ describe("desktop send", () => {
     expect(calls[0].args).toMatchObject({ method: "POST", url: "https://api.test/x", headers: { A: "1" }, logRequest: true, ...want });
     expect(calls[0].args.requestId).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/);
     expect(response).toEqual({ ...info, ok: true });
+  });
+
+  it("reads the body from the address the answer names, and fails the send when it cannot", async () => {
+    const read = vi.fn(async (url: string) =>
+      url === "/__response-body/abc" ? new Response(streamOf(["\uFEFF[1,", "\u00e9".repeat(3), "2]"]), { status: 200 }) : new Response("", { status: 404 }),
+    );
+    vi.stubGlobal("fetch", read);
+    try {
+      fakeDesktop(async () => ({ ...info, body: "", bodyUrl: "/__response-body/abc" }));
+      const response = await sendPreparedRequest(base);
+      expect(read).toHaveBeenCalledWith("/__response-body/abc");
+      expect(response).toEqual({ ...info, body: "\uFEFF[1,\u00e9\u00e9\u00e92]", ok: true });
+      fakeDesktop(async () => ({ ...info, body: "", bodyUrl: "/__response-body/gone" }));
+      await expect(sendPreparedRequest(base)).rejects.toThrow("The response body could not be read (404)");
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it.each([["kobu:", true], ["http:", false], ["https:", false], ["", false]])("asks for the body by address on a %j page: %s", (protocol, want) => {
+    expect(readsBodyByUrl(protocol)).toBe(want);
   });
 
   it("gives every send its own request id", async () => {

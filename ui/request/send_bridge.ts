@@ -13,6 +13,8 @@ export type { DisplayResponse, MultipartPartPayload };
 /** The back end's answer to send_http_request. */
 export type HttpResponseInfo = {
   body: string;
+  /** Where the body is read instead, when the send asked for that (`body` is empty then). */
+  bodyUrl?: string;
   contentType: string;
   status: number;
   statusText: string;
@@ -97,21 +99,49 @@ export function desktopSendArgs(request: CompletedRequest, requestId: string): R
     customProxyUsername: blankToNull(request.customProxyUsername),
     customProxyPassword: request.customProxyPassword,
     logRequest: true,
+    bodyByUrl: readsBodyByUrl(typeof location === "undefined" ? "" : location.protocol),
   };
+}
+
+/**
+ * Only the app's own page reads bodies from the app's address (a development server's
+ * page is another origin): a reply text would copy a large body several times over.
+ */
+export function readsBodyByUrl(pageProtocol: string): boolean {
+  return pageProtocol === "kobu:";
+}
+
+async function bodyOf(info: HttpResponseInfo): Promise<string> {
+  if (typeof info.bodyUrl !== "string") return info.body;
+  const answer = await fetch(info.bodyUrl);
+  if (!answer.ok) throw new Error(`The response body could not be read (${answer.status})`);
+  if (!answer.body) return answer.text();
+  // Decoded as it streams in, so no single task holds the page for a large body; a
+  // leading byte-order mark stays, as in a body given inside the reply.
+  const reader = answer.body.getReader();
+  const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
+  const parts: string[] = [];
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    parts.push(decoder.decode(value, { stream: true }));
+  }
+  parts.push(decoder.decode());
+  return parts.join("");
 }
 
 export function sendViaDesktop(request: CompletedRequest, signal?: AbortSignal): Promise<DisplayResponse> {
   if (signal?.aborted) return Promise.reject(abortError());
   const requestId = crypto.randomUUID();
   const answer = invoke<HttpResponseInfo>("send_http_request", desktopSendArgs(request, requestId)).then(
-    (info) => ({
+    async (info) => ({
       status: info.status,
       statusText: info.statusText,
       ok: isOkStatus(info.status),
       timeMs: info.timeMs,
       sizeBytes: info.sizeBytes,
       headers: info.headers,
-      body: info.body,
+      body: await bodyOf(info),
       contentType: info.contentType,
     }),
   );

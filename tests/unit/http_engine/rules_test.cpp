@@ -3,12 +3,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "http_engine/body_text.h"
 #include "http_engine/cancel_registry.h"
 #include "http_engine/fetch.h"
 #include "http_engine/json_text.h"
 #include "http_engine/proxy_url.h"
 #include "http_engine/reason_phrase.h"
+#include "http_engine/response_bodies.h"
 #include "http_engine/response_info.h"
 #include "http_engine/send_with_client.h"
 #include "http_engine/system_proxy.h"
@@ -80,6 +85,33 @@ TEST(ResponseRecord, MemberOrderAndNumbers) {
   EXPECT_EQ(back["body"], "caf\xC3\xA9\n\"");
   EXPECT_EQ(back["timeMs"].get<double>(), 12.3456);
   EXPECT_EQ(back["headers"]["x-a"], "1");
+}
+
+TEST(ResponseRecord, BodyReadElsewhereNamesItsAddressLast) {
+  HttpResponseInfo info;
+  info.content_type = "text/plain";
+  info.status = 200;
+  info.status_text = "OK";
+  info.body_url = "/__response-body/ab\"c";
+  EXPECT_EQ(to_json(info),
+            R"({"body":"","contentType":"text/plain","status":200,"statusText":"OK","timeMs":0,)"
+            R"("sizeBytes":0,"headers":{},"bodyUrl":"/__response-body/ab\"c"})");
+}
+
+TEST(HeldResponseBodies, HandedOutOnceAndOnlyTheLastFewKept) {
+  std::string first = hold_response_body("first body");
+  ASSERT_EQ(first.rfind(std::string(kResponseBodyPath), 0), 0u) << first;
+  EXPECT_GE(first.size(), kResponseBodyPath.size() + 32);
+  EXPECT_EQ(take_response_body(first + "x"), std::nullopt);
+  EXPECT_EQ(take_response_body(std::string(kResponseBodyPath)), std::nullopt);
+  EXPECT_EQ(take_response_body(first), "first body");
+  EXPECT_EQ(take_response_body(first), std::nullopt);
+
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i <= kHeldResponseBodies; ++i) paths.push_back(hold_response_body("body " + std::to_string(i)));
+  EXPECT_NE(paths[0], paths[1]);
+  EXPECT_EQ(take_response_body(paths[0]), std::nullopt) << "the oldest unread body was let go";
+  for (std::size_t i = kHeldResponseBodies; i >= 1; --i) EXPECT_EQ(take_response_body(paths[i]), "body " + std::to_string(i));
 }
 
 TEST(ResponseRecord, ExactEscapesAndWholeTime) {

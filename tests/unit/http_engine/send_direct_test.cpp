@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "http_engine/fetch.h"
+#include "http_engine/response_bodies.h"
 #include "http_engine/shared_clients.h"
 #include "src/whatwg_url/utf8.h"
 #include "tests/servers/node_server_suite.h"
@@ -61,6 +62,20 @@ TEST_F(SendDirect, MethodsAsSent) {
   ASSERT_TRUE(s.ok) << s.error;
   EXPECT_EQ(s.record["body"], "");
   EXPECT_GT(s.record["headers"]["content-length"].get<std::string>().size(), 0u);
+}
+
+TEST_F(SendDirect, BodyReadFromItsAddressWhenAsked) {
+  auto a = get_args(url("/json?bytes=300000"));
+  Sent inline_body = send(a);
+  ASSERT_TRUE(inline_body.ok) << inline_body.error;
+  EXPECT_FALSE(inline_body.record.contains("bodyUrl"));
+  a.request_id += "-by-url";
+  a.body_by_url = true;
+  Sent s = send(a);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.record["body"], "");
+  EXPECT_EQ(s.record["sizeBytes"], inline_body.record["sizeBytes"]);
+  EXPECT_EQ(http_engine::take_response_body(s.record["bodyUrl"].get<std::string>()), inline_body.record["body"].get<std::string>());
 }
 
 TEST_F(SendDirect, DefaultAndProductHeaders) {
