@@ -12,6 +12,7 @@ import { hasStoredSession, sessionToken } from "./session";
 import { removeUnusableSession } from "./session_start";
 import { SignInPage } from "./SignInPage";
 import { restoreService, serve as serveFake, type Handler, type SeenCall } from "./testing/fake_service";
+import { stubResizeObserver } from "../shell/testing/jsdom_layout";
 
 const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
 vi.mock("../shell/toasts", () => ({
@@ -47,12 +48,7 @@ function renderSignIn() {
 
 const isDisabled = (el: HTMLElement) => (el as HTMLButtonElement).disabled;
 
-// The code input measures itself; jsdom has no layout.
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
+stubResizeObserver();
 document.elementFromPoint ??= () => null;
 
 const phoneInput = () => screen.getByPlaceholderText("Phone number") as HTMLInputElement;

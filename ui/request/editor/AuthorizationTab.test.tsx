@@ -6,15 +6,13 @@ import { newEditorRequest, type EditorRequest } from "../editor_request";
 import { renderWithVariables } from "../variables/testing/render_with_variables";
 import { chooseAuthKind } from "./auth_kinds";
 import { AuthorizationTab } from "./AuthorizationTab";
+import { stubCssEscape } from "../../shell/testing/jsdom_layout";
 
 // These screens render the real providers; a machine under load needs more than the defaults.
 configure({ asyncUtilTimeout: 5000 });
 vi.setConfig({ testTimeout: 20_000 });
 
-// The combo box's focus handling needs CSS.escape, which the test page lacks.
-if (typeof CSS === "undefined" || !CSS.escape) {
-  (globalThis as { CSS?: unknown }).CSS = { escape: (v: string) => v.replace(/[^\w-]/g, (c) => `\\${c}`) };
-}
+stubCssEscape();
 
 function Harness({ initial }: { initial: Partial<EditorRequest> }) {
   const [request, setRequest] = useState<EditorRequest>({ ...newEditorRequest(), ...initial });

@@ -5,11 +5,9 @@ import { describe, expect, it, vi } from "vitest";
 import { type EditorRequest, newEditorRequest } from "../editor_request";
 import { renderWithVariables } from "../variables/testing/render_with_variables";
 import { RequestBar, type RequestBarProps } from "./RequestBar";
+import { stubCssEscape } from "../../shell/testing/jsdom_layout";
 
-// The menu's focus handling needs CSS.escape, which the test page lacks.
-if (typeof CSS === "undefined" || !CSS.escape) {
-  (globalThis as { CSS?: unknown }).CSS = { escape: (v: string) => v.replace(/[^\w-]/g, (c) => `\\${c}`) };
-}
+stubCssEscape();
 
 function Bar({ initial, ...rest }: Partial<RequestBarProps> & { initial?: Partial<EditorRequest> }) {
   const [request, setRequest] = useState<EditorRequest>({ ...newEditorRequest("Users"), ...initial });

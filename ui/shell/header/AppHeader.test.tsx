@@ -9,16 +9,11 @@ import { workspaceProviders } from "../../workspace/workspace_controller_testing
 import { reloadCredentialCopy } from "../credential_store";
 import { AppUpdaterProvider } from "../../features/updates/AppUpdaterProvider";
 import { AppHeader } from "./AppHeader";
+import { stubCssEscape, stubResizeObserver } from "../testing/jsdom_layout";
 
 vi.mock("../toasts", () => ({ success: () => {}, error: () => {} }));
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
-if (typeof CSS === "undefined" || !CSS.escape) {
-  (globalThis as { CSS?: unknown }).CSS = { escape: (v: string) => v.replace(/[^\w-]/g, (c) => `\\${c}`) };
-}
+stubResizeObserver();
+stubCssEscape();
 
 const summary = (id: number, name: string) => ({ id, slug: `s${id}`, name, created_at: "" });
 let lists: { workspaces: unknown[]; invited_workspaces: unknown[] };

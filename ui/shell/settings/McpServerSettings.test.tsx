@@ -6,6 +6,7 @@ import { clearSession, saveSessionToken } from "../../service/session";
 import { AppSettingsStore } from "../app_settings_store";
 import { reloadCredentialCopy } from "../credential_store";
 import { McpServerSettings } from "./McpServerSettings";
+import { stubCssEscape, stubResizeObserver } from "../testing/jsdom_layout";
 
 const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
 vi.mock("../toasts", () => ({
@@ -13,15 +14,8 @@ vi.mock("../toasts", () => ({
   error: (text: string) => toasts.error.push(text),
 }));
 
-// HeroUI's tabs measure themselves; jsdom has no layout.
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
-if (typeof CSS === "undefined" || !CSS.escape) {
-  (globalThis as { CSS?: unknown }).CSS = { escape: (v: string) => v.replace(/[^\w-]/g, (c) => `\\${c}`) };
-}
+stubResizeObserver();
+stubCssEscape();
 
 const TOKEN = "member-token-42";
 let fetchMock: ReturnType<typeof vi.fn>;

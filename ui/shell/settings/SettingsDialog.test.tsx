@@ -6,16 +6,11 @@ import { AppSettingsStore, SETTINGS_KEY } from "../app_settings_store";
 import { stubMatchMedia } from "../dialogs/toast_testing";
 import { ThemeProvider } from "../ThemeProvider";
 import { SettingsDialog } from "./SettingsDialog";
+import { stubCssEscape, stubResizeObserver } from "../testing/jsdom_layout";
 
 vi.mock("../toasts", () => ({ success: () => {}, error: () => {} }));
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
-if (typeof CSS === "undefined" || !CSS.escape) {
-  (globalThis as { CSS?: unknown }).CSS = { escape: (v: string) => v.replace(/[^\w-]/g, (c) => `\\${c}`) };
-}
+stubResizeObserver();
+stubCssEscape();
 
 beforeEach(() => {
   stubMatchMedia();

@@ -5,6 +5,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { restoreService, serve, type SeenCall } from "../../service/testing/fake_service";
 import { ImportCollectionDialog } from "./ImportCollectionDialog";
+import { stubCssEscape, stubResizeObserver } from "../../shell/testing/jsdom_layout";
 
 const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
 vi.mock("../../shell/toasts", () => ({
@@ -12,15 +13,8 @@ vi.mock("../../shell/toasts", () => ({
   error: (text: string) => toasts.error.push(text),
 }));
 
-// HeroUI's tabs measure themselves; jsdom has no layout.
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
-if (typeof CSS === "undefined" || !CSS.escape) {
-  (globalThis as { CSS?: unknown }).CSS = { escape: (v: string) => v.replace(/[^\w-]/g, (c) => `\\${c}`) };
-}
+stubResizeObserver();
+stubCssEscape();
 
 let calls: SeenCall[] = [];
 const onClose = vi.fn();
