@@ -13,12 +13,9 @@ import { removeUnusableSession } from "./session_start";
 import { SignInPage } from "./SignInPage";
 import { restoreService, serve as serveFake, type Handler, type SeenCall } from "./testing/fake_service";
 import { stubResizeObserver } from "../shell/testing/jsdom_layout";
+import { clearToasts, toasts } from "../shell/testing/recorded_toasts";
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../shell/toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../shell/toasts", () => import("../shell/testing/recorded_toasts"));
 
 let calls: SeenCall[] = [];
 const serve = (handler: Handler) => void (calls = serveFake(handler));
@@ -66,8 +63,7 @@ beforeEach(() => {
   sessionStorage.clear();
   localStorage.clear();
   reloadCredentialCopy();
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
 });
 afterEach(() => {
   restoreService();

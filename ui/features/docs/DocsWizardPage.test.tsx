@@ -7,12 +7,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { restoreService, serve } from "../../service/testing/fake_service";
 import { deleteCredential, reloadCredentialCopy, writeCredential } from "../../shell/credential_store";
 import { DocsWizardPage } from "./DocsWizardPage";
+import { clearToasts, toasts } from "../../shell/testing/recorded_toasts";
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../../shell/toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../../shell/toasts", () => import("../../shell/testing/recorded_toasts"));
 
 const downloads = vi.hoisted(() => ({ saved: [] as { name: string; html: string }[], fail: false }));
 vi.mock("./save_html_file", () => ({
@@ -71,8 +68,7 @@ const user = () => userEvent.setup();
 const next = () => screen.getByRole("button", { name: /^Next/ });
 
 beforeEach(async () => {
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
   downloads.saved.length = 0;
   downloads.fail = false;
   await writeCredential("memberSession", JSON.stringify({ member_token: "t" }));

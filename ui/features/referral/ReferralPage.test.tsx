@@ -8,12 +8,9 @@ import { deleteCredential, reloadCredentialCopy, writeCredential } from "../../s
 import { restoreService, serve, type SeenCall } from "../../service/testing/fake_service";
 import { ReferralPage } from "./ReferralPage";
 import { isTourPending } from "./onboarding_flags";
+import { clearToasts, toasts } from "../../shell/testing/recorded_toasts";
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../../shell/toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../../shell/toasts", () => import("../../shell/testing/recorded_toasts"));
 
 function Landed() {
   return <p>{`home via ${useNavigationType()}`}</p>;
@@ -46,8 +43,7 @@ function answerProfileAnd(referral: { status: number; data?: unknown }) {
 beforeEach(async () => {
   localStorage.clear();
   localStorage.setItem("kobu_pending_referral", "1");
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
   await writeCredential("memberSession", JSON.stringify({ member_token: "t" }));
   reloadCredentialCopy();
 });

@@ -4,12 +4,9 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AppSettingsStore } from "../../shell/app_settings_store";
 import type { RequestLogEntry } from "./request_log_commands";
+import { clearToasts, toasts } from "../../shell/testing/recorded_toasts";
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../../shell/toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../../shell/toasts", () => import("../../shell/testing/recorded_toasts"));
 const save = vi.hoisted(() => ({ answer: null as null | (() => Promise<unknown>), calls: [] as [string, unknown][] }));
 vi.mock("../../shell/files/save_json_file", () => ({
   saveJsonFile: (name: string, value: unknown) => {
@@ -55,8 +52,7 @@ function installBridge() {
 }
 
 beforeEach(() => {
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
   save.calls.length = 0;
   save.answer = async () => ({ status: "saved", path: "/chosen/logs.json" });
   calls = [];

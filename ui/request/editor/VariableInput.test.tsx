@@ -6,16 +6,13 @@ import { restoreService, serve, type SeenCall } from "../../service/testing/fake
 import { renderWithVariables } from "../variables/testing/render_with_variables";
 import { clearInputHistory } from "./input_history";
 import { VariableInput, type DeferredVariableChange, type VariableInputProps } from "./VariableInput";
+import { clearToasts, toasts } from "../../shell/testing/recorded_toasts";
 
 // These screens render the real providers; a machine under load needs more than the defaults.
 configure({ asyncUtilTimeout: 5000 });
 vi.setConfig({ testTimeout: 20_000 });
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../../shell/toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../../shell/toasts", () => import("../../shell/testing/recorded_toasts"));
 
 const active = [
   { id: 1, name: "baseUrl", value: "http://api" },
@@ -30,8 +27,7 @@ let calls: SeenCall[] = [];
 beforeEach(() => {
   now = 1_000_000;
   vi.spyOn(Date, "now").mockImplementation(() => now);
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
   calls = serve(() => ({ status: 200, data: { status: true, data: { id: 55, name: "n", value: "v" } } }));
 });
 afterEach(() => {

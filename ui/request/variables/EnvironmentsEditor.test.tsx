@@ -19,16 +19,13 @@ import { sameId } from "../../workspace/tree_helpers";
 import { Providers } from "./testing/render_with_variables";
 import { EnvironmentsEditor } from "./EnvironmentsEditor";
 import { useEnvironmentsState } from "./useEnvironmentsState";
+import { clearToasts, toasts } from "../../shell/testing/recorded_toasts";
 
 // These screens render the real providers; a machine under load needs more than the defaults.
 configure({ asyncUtilTimeout: 5000 });
 vi.setConfig({ testTimeout: 20_000 });
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../../shell/toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../../shell/toasts", () => import("../../shell/testing/recorded_toasts"));
 
 type Standin = { origin: string; apiBaseUrl: string; close(): Promise<void> };
 
@@ -107,8 +104,7 @@ async function resetVariables(list: [string, string][]) {
 }
 
 beforeEach(() => {
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
   afterCall = null;
 });
 afterEach(() => {

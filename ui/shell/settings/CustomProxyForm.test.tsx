@@ -7,23 +7,19 @@ import { installFakeBridge } from "../guards/fake_bridge";
 import { proxyTestUrl } from "../build_settings";
 import { CustomProxyForm } from "./CustomProxyForm";
 import { testHostOf } from "./proxy_test";
+import { clearToasts, toasts } from "../testing/recorded_toasts";
 
 // The messages name the host of the page the test fetches.
 const host = testHostOf(proxyTestUrl);
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../toasts", () => import("../testing/recorded_toasts"));
 
 const answer = (status: number, statusText = "") => ({ status, statusText, body: "", headers: {}, contentType: "", timeMs: 3, sizeBytes: 0 });
 let bridge: ReturnType<typeof installFakeBridge>;
 let reply: () => unknown;
 
 beforeEach(() => {
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
   reply = () => answer(200, "OK");
   bridge = installFakeBridge({
     send_http_request: () => reply(),

@@ -7,12 +7,9 @@ import { AppSettingsStore } from "../app_settings_store";
 import { reloadCredentialCopy } from "../credential_store";
 import { McpServerSettings } from "./McpServerSettings";
 import { stubCssEscape, stubResizeObserver } from "../testing/jsdom_layout";
+import { clearToasts, toasts } from "../testing/recorded_toasts";
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../toasts", () => import("../testing/recorded_toasts"));
 
 stubResizeObserver();
 stubCssEscape();
@@ -22,8 +19,7 @@ let fetchMock: ReturnType<typeof vi.fn>;
 let clipboard: string[];
 
 beforeEach(async () => {
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
   sessionStorage.clear();
   reloadCredentialCopy();
   await saveSessionToken(TOKEN);

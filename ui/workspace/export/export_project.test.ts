@@ -1,12 +1,9 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { exportFileName, exportProjectToFile } from "./export_project";
 import { sidebarFixture } from "../sidebar/sidebar_fixture";
+import { clearToasts, toasts } from "../../shell/testing/recorded_toasts";
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../../shell/toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../../shell/toasts", () => import("../../shell/testing/recorded_toasts"));
 const saved = vi.hoisted(() => ({ calls: [] as [string, unknown][], answer: { status: "saved", path: "/home/me/x.json" } as unknown }));
 vi.mock("../../shell/files/save_json_file", () => ({
   saveJsonFile: async (name: string, value: unknown) => {
@@ -17,8 +14,7 @@ vi.mock("../../shell/files/save_json_file", () => ({
 }));
 
 afterEach(() => {
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
   saved.calls.length = 0;
 });
 

@@ -6,12 +6,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { restoreService, serve, type SeenCall } from "../../service/testing/fake_service";
 import { ImportCollectionDialog } from "./ImportCollectionDialog";
 import { stubCssEscape, stubResizeObserver } from "../../shell/testing/jsdom_layout";
+import { clearToasts, toasts } from "../../shell/testing/recorded_toasts";
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../../shell/toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../../shell/toasts", () => import("../../shell/testing/recorded_toasts"));
 
 stubResizeObserver();
 stubCssEscape();
@@ -30,8 +27,7 @@ function renderDialog(workspaceId: number | null = 7) {
 }
 
 beforeEach(() => {
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
   onClose.mockReset();
 });
 afterEach(restoreService);

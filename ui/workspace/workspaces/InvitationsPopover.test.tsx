@@ -8,12 +8,9 @@ import { restoreService, serve, type SeenCall } from "../../service/testing/fake
 import { reloadCredentialCopy } from "../../shell/credential_store";
 import { workspaceProviders } from "../workspace_controller_testing";
 import { InvitationsPopover } from "./InvitationsPopover";
+import { clearToasts, toasts } from "../../shell/testing/recorded_toasts";
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../../shell/toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../../shell/toasts", () => import("../../shell/testing/recorded_toasts"));
 
 type Row = { id: number; workspace: string; created_at: string; status: string };
 let received: Row[];
@@ -25,8 +22,7 @@ beforeEach(async () => {
   sessionStorage.clear();
   reloadCredentialCopy();
   await saveSessionToken("tok");
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
   failList = false;
   received = [
     { id: 1, workspace: "Ops", created_at: "2026-02-01T10:00:00Z", status: "pending" },

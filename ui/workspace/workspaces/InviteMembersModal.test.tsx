@@ -7,12 +7,9 @@ import { restoreService, serve, type SeenCall } from "../../service/testing/fake
 import { reloadCredentialCopy } from "../../shell/credential_store";
 import { workspaceProviders } from "../workspace_controller_testing";
 import { InviteMembersModal } from "./InviteMembersModal";
+import { clearToasts, toasts } from "../../shell/testing/recorded_toasts";
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../../shell/toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../../shell/toasts", () => import("../../shell/testing/recorded_toasts"));
 
 let calls: SeenCall[];
 let inviteAnswer: { status: number; data: unknown };
@@ -26,8 +23,7 @@ beforeEach(async () => {
   sessionStorage.clear();
   reloadCredentialCopy();
   await saveSessionToken("tok");
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
   inviteAnswer = { status: 200, data: { status: true, data: { id: 30 } } };
   calls = serve((call) => (call.method === "POST" ? inviteAnswer : { status: 200, data: { status: true, data: null } }));
 });

@@ -9,12 +9,9 @@ import { OPEN_CREATE_WORKSPACE_EVENT } from "../screen/NoWorkspacePage";
 import { TabsStore } from "../tabs/tabs_store";
 import { workspaceProviders } from "../workspace_controller_testing";
 import { WorkspaceSwitcher } from "./WorkspaceSwitcher";
+import { clearToasts, toasts } from "../../shell/testing/recorded_toasts";
 
-const toasts = vi.hoisted(() => ({ success: [] as string[], error: [] as string[] }));
-vi.mock("../../shell/toasts", () => ({
-  success: (text: string) => toasts.success.push(text),
-  error: (text: string) => toasts.error.push(text),
-}));
+vi.mock("../../shell/toasts", () => import("../../shell/testing/recorded_toasts"));
 
 const summary = (id: number, name: string) => ({ id, slug: `slug-${id}`, name, created_at: "" });
 let lists: { workspaces: unknown[]; invited_workspaces: unknown[] };
@@ -26,8 +23,7 @@ beforeEach(async () => {
   reloadCredentialCopy();
   await saveSessionToken("tok");
   TabsStore.getState().reset();
-  toasts.success.length = 0;
-  toasts.error.length = 0;
+  clearToasts();
   refuse = null;
   lists = { workspaces: [summary(3, "Team Alpha"), summary(4, "Beta")], invited_workspaces: [summary(9, "Guest Room")] };
   calls = serve((call) => {
