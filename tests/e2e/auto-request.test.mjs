@@ -5,21 +5,19 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startBrowserStack, sessionInitScript } from "./lib/browser_harness.mjs";
+import { sessionInitScript, useBrowserStack } from "./lib/browser_harness.mjs";
 import { freePort } from "./lib/free_port.mjs";
 import { startHttpTestServer } from "./lib/send_page.mjs";
 
-let stack;
+const stack = useBrowserStack();
 let server;
 let closedPort;
 
 before(async () => {
   server = await startHttpTestServer();
   closedPort = await freePort();
-  stack = await startBrowserStack();
 });
 after(async () => {
-  await stack?.stop();
   server?.stop();
 });
 

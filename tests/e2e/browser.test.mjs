@@ -1,20 +1,10 @@
 // The front end in Chromium against `vite preview` and the cloud-service stand-in.
 
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { sessionInitScript, startBrowserStack } from "./lib/browser_harness.mjs";
+import { sessionInitScript, useBrowserStack } from "./lib/browser_harness.mjs";
 
-let stack;
-
-before(async () => {
-  stack = await startBrowserStack();
-});
-after(async () => {
-  await stack?.stop();
-});
-beforeEach(async () => {
-  await stack.control("POST", "/reset");
-});
+const stack = useBrowserStack({ resetEachTest: true });
 
 describe("front end in a browser", () => {
   it("paints its first frame in the saved theme", async () => {

@@ -2,23 +2,17 @@
 // page's own files with no request leaving the machine, its JSON checking runs in its
 // worker, it waits until an editor is shown, and its colours follow light and dark.
 
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { startBrowserStack } from "./lib/browser_harness.mjs";
+import { useBrowserStack } from "./lib/browser_harness.mjs";
 
 const artifacts = join(dirname(fileURLToPath(import.meta.url)), "artifacts");
 const localHosts = new Set(["127.0.0.1", "localhost", "[::1]"]);
 
-let stack;
-before(async () => {
-  stack = await startBrowserStack();
-});
-after(async () => {
-  await stack?.stop();
-});
+const stack = useBrowserStack();
 
 /** A page that records every request it and its workers make. */
 async function openPage(colorScheme) {

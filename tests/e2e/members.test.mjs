@@ -3,22 +3,15 @@
 // accepts in a second browser context and works in the workspace, the owner removes the
 // member; the background refresh of received invitations picks up a new one.
 
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startBrowserStack, sessionInitScript } from "./lib/browser_harness.mjs";
+import { sessionInitScript, useBrowserStack } from "./lib/browser_harness.mjs";
 
 const OWNER = { mobile: "09120000001", name: "Ana", token: "tok-ana" };
 const GUEST = { mobile: "09120000002", name: "Bob", token: "tok-bob" };
 
-let stack;
-before(async () => {
-  stack = await startBrowserStack();
-});
-after(async () => {
-  await stack?.stop();
-});
+const stack = useBrowserStack({ resetEachTest: true });
 beforeEach(async () => {
-  await stack.control("POST", "/reset");
   await stack.control("POST", "/seed", { users: [OWNER, GUEST], workspaces: [{ name: "Team", owner: OWNER.mobile }] });
 });
 

@@ -2,15 +2,11 @@
 // referral step gets the tour on the workspace screen, walks it to the end, and does not
 // get it again by itself; the settings' window event still starts it, at step 1.
 
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startBrowserStack } from "./lib/browser_harness.mjs";
+import { useBrowserStack } from "./lib/browser_harness.mjs";
 
-let stack;
-before(async () => {
-  stack = await startBrowserStack();
-});
-after(async () => stack?.stop());
+const stack = useBrowserStack();
 
 const MOBILE = "09125557777";
 

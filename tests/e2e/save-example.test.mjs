@@ -6,12 +6,12 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
-import { startBrowserStack, sessionInitScript } from "./lib/browser_harness.mjs";
+import { sessionInitScript, useBrowserStack } from "./lib/browser_harness.mjs";
 
 const BODY_UNITS = 60_000;
 const bigBody = JSON.stringify({ items: "x".repeat(BODY_UNITS) });
 
-let stack;
+const stack = useBrowserStack();
 let api;
 let apiUrl;
 
@@ -22,10 +22,8 @@ before(async () => {
   });
   await new Promise((resolve) => api.listen(0, "127.0.0.1", resolve));
   apiUrl = `http://127.0.0.1:${api.address().port}`;
-  stack = await startBrowserStack();
 });
 after(async () => {
-  await stack?.stop();
   await new Promise((resolve) => api?.close(resolve));
 });
 

@@ -1,21 +1,11 @@
 // Signing in with a mobile number and the one-time code, in Chromium against the
 // stand-in: the session survives a reload, and a refused session ends exactly once.
 
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startBrowserStack } from "./lib/browser_harness.mjs";
+import { useBrowserStack } from "./lib/browser_harness.mjs";
 
-let stack;
-
-before(async () => {
-  stack = await startBrowserStack();
-});
-after(async () => {
-  await stack?.stop();
-});
-beforeEach(async () => {
-  await stack.control("POST", "/reset");
-});
+const stack = useBrowserStack({ resetEachTest: true });
 
 function loggedCode(mobile) {
   const prefix = `sign-in code for ${mobile}: `;

@@ -2,21 +2,11 @@
 // the unsaved-changes question before a project switch, tabs remembered across a reload
 // (identities only), and a tree paste that keeps the tree, tabs and selection in step.
 
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startBrowserStack, sessionInitScript } from "./lib/browser_harness.mjs";
+import { sessionInitScript, useBrowserStack } from "./lib/browser_harness.mjs";
 
-let stack;
-
-before(async () => {
-  stack = await startBrowserStack();
-});
-after(async () => {
-  await stack?.stop();
-});
-beforeEach(async () => {
-  await stack.control("POST", "/reset");
-});
+const stack = useBrowserStack({ resetEachTest: true });
 
 async function call(method, path, body) {
   const r = await fetch(`${stack.standin.apiBaseUrl}${path}`, {

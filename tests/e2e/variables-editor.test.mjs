@@ -2,22 +2,16 @@
 // builds of mode "test" carry at "/__test-environments": its rows, the per-device switch,
 // a changed row, the value field's placeholder panel, and the look in light and dark.
 
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { startBrowserStack } from "./lib/browser_harness.mjs";
+import { useBrowserStack } from "./lib/browser_harness.mjs";
 
 const artifacts = join(dirname(fileURLToPath(import.meta.url)), "artifacts");
 
-let stack;
-before(async () => {
-  stack = await startBrowserStack();
-});
-after(async () => {
-  await stack?.stop();
-});
+const stack = useBrowserStack();
 
 describe("variables editor in a browser", () => {
   it("edits, switches off and shows a variable in light and dark", async () => {

@@ -3,12 +3,12 @@
 // it, sends it, saves it, renames and moves it in the tree, finds it again after a
 // reload, and deletes it. Also the tab strip, the empty workspace and the load-error page.
 
-import { after, before, beforeEach, describe, it } from "node:test";
+import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
-import { startBrowserStack, sessionInitScript } from "./lib/browser_harness.mjs";
+import { sessionInitScript, useBrowserStack } from "./lib/browser_harness.mjs";
 
-let stack;
+const stack = useBrowserStack({ resetEachTest: true });
 let api;
 let apiUrl;
 
@@ -23,15 +23,10 @@ before(async () => {
   });
   await new Promise((resolve) => api.listen(0, "127.0.0.1", resolve));
   apiUrl = `http://127.0.0.1:${api.address().port}`;
-  stack = await startBrowserStack();
 });
 after(async () => {
-  await stack?.stop();
   api?.closeAllConnections();
   await new Promise((resolve) => api?.close(resolve));
-});
-beforeEach(async () => {
-  await stack.control("POST", "/reset");
 });
 
 async function memberPage({ workspace = "Team", colorScheme = "light" } = {}) {

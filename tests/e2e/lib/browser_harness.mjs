@@ -8,6 +8,7 @@ import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
+import { after, before, beforeEach } from "node:test";
 import { startStandin } from "../../standin/server.mjs";
 import { freePort } from "./free_port.mjs";
 
@@ -127,6 +128,27 @@ export async function startBrowserStack() {
       rmSync(outDir, { recursive: true, force: true });
     },
   };
+}
+
+/**
+ * The stack for the tests of one file: started before them and stopped after them; with
+ * `resetEachTest` the stand-in forgets its data before each test. The object returned is
+ * filled in once the stack runs.
+ */
+export function useBrowserStack({ resetEachTest = false } = {}) {
+  const stack = {};
+  before(async () => {
+    Object.assign(stack, await startBrowserStack());
+  });
+  after(async () => {
+    await stack.stop?.();
+  });
+  if (resetEachTest) {
+    beforeEach(async () => {
+      await stack.control("POST", "/reset");
+    });
+  }
+  return stack;
 }
 
 /** An init script that puts a member session where the browser build keeps it. */
