@@ -2,7 +2,7 @@ import { QueryClient, QueryClientProvider, useQuery } from "@tanstack/react-quer
 import { act, renderHook } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { toEditorRequest } from "../../request/stored_request";
+import { exampleToEditorRequest, toEditorRequest } from "../../request/stored_request";
 import { TabsStore } from "../../workspace/tabs/tabs_store";
 import { cancelTabSyncRuns } from "../../workspace/tabs/tab_sync_runs";
 import { useTabSync } from "../../workspace/tabs/useTabSync";
@@ -186,6 +186,15 @@ describe("LiveSyncApplier and the open tabs", () => {
     if (dirtyUrl) TabsStore.getState().updateTabRequest(tabId, { url: dirtyUrl });
   }
 
+  function openExample(exampleId: number, requestId: number, dirtyUrl?: string) {
+    const found = findRequest(tree()!, requestId)!;
+    const example = found.request.examples.find((e) => e.id === exampleId)!;
+    const tabId = `e${exampleId}`;
+    const request = exampleToEditorRequest(example, String(found.request.method), String(found.request.url));
+    TabsStore.getState().addTab({ id: tabId, title: String(example.name), request, requestId, exampleId, folderId: found.folderId, projectId: 1, sourceExamples: found.request.examples });
+    if (dirtyUrl) TabsStore.getState().updateTabRequest(tabId, { url: dirtyUrl });
+  }
+
   beforeEach(() => {
     vi.useFakeTimers();
     TabsStore.getState().reset();
@@ -234,6 +243,27 @@ describe("LiveSyncApplier and the open tabs", () => {
     serve(() => ({ status: 200, data: { status: true, data: served } }));
     open(100);
     open(101, "http://typed");
+    renderHook(useHarness, { wrapper });
+    act(() => LiveSyncApplier(client, 1, event, payload));
+    await act(() => vi.advanceTimersByTimeAsync(500));
+    expect(tabs()).toEqual(after);
+  });
+  it.each<[string, unknown, boolean, string[]]>([
+    ["example.updated", { example: { id: 900, name: "Fine", request_id: 100 } }, false, ["List:http://x/orders:clean@10", "Fine:http://x/orders:clean@10"]],
+    ["example.updated", { example: { id: 900, name: "Fine", request_id: 100 } }, true, ["List:http://x/orders:clean@10", "Fine:http://typed:dirty@10"]],
+    ["example.deleted", { example: { id: 900, request_id: 100 } }, false, ["List:http://x/orders:clean@10"]],
+    ["example.deleted", { example: { id: 900, request_id: 100 } }, true, ["List:http://x/orders:clean@10", "Ok:http://typed:dirty:draft"]],
+  ])("example tab: %s %j (dirty %s)", async (event, payload, dirty, after) => {
+    const served = rawTree();
+    if (event === "example.updated") served.projects[0].folders[0].requests[0].examples![0].name = "Fine";
+    else served.projects[0].folders[0].requests[0].examples = [];
+    serve((call) =>
+      call.url.includes("/example")
+        ? { status: 200, data: { status: true, data: { id: 900, name: "Fine", request_id: 100 } } }
+        : { status: 200, data: { status: true, data: served } },
+    );
+    open(100);
+    openExample(900, 100, dirty ? "http://typed" : undefined);
     renderHook(useHarness, { wrapper });
     act(() => LiveSyncApplier(client, 1, event, payload));
     await act(() => vi.advanceTimersByTimeAsync(500));
