@@ -21,6 +21,7 @@ const texts = [
   '{"nested":{"deep":{"deeper":[true,false]}}}',
   '{ "k" : [ { } , [ 1 , [ ] ] ] , "m" : "v" }',
   records(300),
+  "[0,-0,1.5,-2.25e10,3E-2,4e+7,1e2,0.5e-1,-7,12345678901234567890]",
   `{"long":"${"y".repeat(45)}","after":[1,2]}`,
 ];
 
@@ -50,7 +51,7 @@ describe("prettyLines", () => {
     expect(lines.row(starts.length)).toBe("");
   });
 
-  it.each(["", "   ", "null", '{"a":1,}', '{"a" 1}', "[1 2]", '{"a":1}}', '{"a":"unterminated}', "<html></html>", "[01]", '{"a":1', "[1,2", '{"a":[1}'])(
+  it.each(["", "   ", "null", '{"a":1,}', '{"a" 1}', "[1 2]", '{"a":1}}', '{"a":"unterminated}', "<html></html>", "[01]", '{"a":1', "[1,2", '{"a":[1}', "[1.]", "[1e]", "[1e+]", "[-]", "[.5]", "[+1]", "[tru]", "[nul]", "[falsey]"])(
     "refuses %j as the one-pass printer does",
     (text) => {
       expect(fastPrettyJson(text)).toBeNull();

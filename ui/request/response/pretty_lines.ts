@@ -23,8 +23,6 @@ export type PrettyLines = RowSource & {
   prefix(units: number): string;
 };
 
-const numberPattern = /-?(?:0|[1-9]\d*)(?:\.\d+)?(?:[eE][+-]?\d+)?/y;
-
 function isBlank(code: number): boolean {
   return code === 0x20 || code === 0x0a || code === 0x0d || code === 0x09;
 }
@@ -53,14 +51,40 @@ function stringEnd(text: string, start: number): number {
   }
 }
 
+function isDigit(code: number): boolean {
+  return code >= 0x30 && code <= 0x39;
+}
+
+function digitsEnd(text: string, i: number): number {
+  while (isDigit(text.charCodeAt(i))) i++;
+  return i;
+}
+
+// The longest number at `i` by -?(0|[1-9]\d*)(\.\d+)?([eE][+-]?\d+)?, or -1; read
+// without a match object, as the index pass meets millions of them.
+function numberEnd(text: string, i: number): number {
+  if (text.charCodeAt(i) === 0x2d) i++;
+  const first = text.charCodeAt(i);
+  if (!isDigit(first)) return -1;
+  i = first === 0x30 ? i + 1 : digitsEnd(text, i + 1);
+  if (text.charCodeAt(i) === 0x2e && isDigit(text.charCodeAt(i + 1))) i = digitsEnd(text, i + 2);
+  const e = text.charCodeAt(i);
+  if (e === 0x65 || e === 0x45) {
+    const sign = text.charCodeAt(i + 1);
+    const at = sign === 0x2b || sign === 0x2d ? i + 2 : i + 1;
+    if (isDigit(text.charCodeAt(at))) i = digitsEnd(text, at + 1);
+  }
+  return i;
+}
+
 /** The end of the scalar (string, literal or number) at `i`, or -1 when there is none. */
 function scalarEnd(text: string, i: number): number {
   const c = text.charCodeAt(i);
   if (c === 0x22) return stringEnd(text, i);
-  for (const word of ["true", "false", "null"]) if (text.startsWith(word, i)) return i + word.length;
-  numberPattern.lastIndex = i;
-  const m = numberPattern.exec(text);
-  return m ? i + m[0].length : -1;
+  if (c === 0x74) return text.startsWith("true", i) ? i + 4 : -1;
+  if (c === 0x66) return text.startsWith("false", i) ? i + 5 : -1;
+  if (c === 0x6e) return text.startsWith("null", i) ? i + 4 : -1;
+  return numberEnd(text, i);
 }
 
 type Printed = { line: string; next: number; depth: number };
