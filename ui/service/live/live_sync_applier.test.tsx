@@ -255,8 +255,8 @@ describe("LiveSyncApplier and the open tabs", () => {
     ["example.deleted", { example: { id: 900, request_id: 100 } }, true, ["List:http://x/orders:clean@10", "Ok:http://typed:dirty:draft"]],
   ])("example tab: %s %j (dirty %s)", async (event, payload, dirty, after) => {
     const served = rawTree();
-    if (event === "example.updated") served.projects[0].folders[0].requests[0].examples![0].name = "Fine";
-    else served.projects[0].folders[0].requests[0].examples = [];
+    const list = served.projects[0].folders[0].requests[0] as { examples: { id: number; name: string }[] };
+    list.examples = event === "example.updated" ? [{ id: 900, name: "Fine" }] : [];
     serve((call) =>
       call.url.includes("/example")
         ? { status: 200, data: { status: true, data: { id: 900, name: "Fine", request_id: 100 } } }
