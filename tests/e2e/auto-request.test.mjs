@@ -5,7 +5,7 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { sessionInitScript, useBrowserStack } from "./lib/browser_harness.mjs";
+import { openMemberPage, useBrowserStack } from "./lib/browser_harness.mjs";
 import { freePort } from "./lib/free_port.mjs";
 import { startHttpTestServer } from "./lib/send_page.mjs";
 
@@ -69,12 +69,7 @@ async function seed() {
 describe("auto request", () => {
   it("runs a project in tree order, saves the answers as examples and keeps the results", async () => {
     const { call, workspaceId } = await seed();
-    const context = await stack.browser.newContext({ viewport: { width: 1400, height: 900 } });
-    await context.addInitScript(sessionInitScript("tok-ana"));
-    const page = await context.newPage();
-    const problems = [];
-    page.on("pageerror", (e) => problems.push(String(e)));
-    await page.goto(`${stack.appUrl}/`);
+    const { page, context, problems } = await openMemberPage(stack, "tok-ana");
     // Billing is the project current on the screen; the run is of Shop.
     await page.getByRole("treeitem", { name: "Billing", exact: true }).click();
     await page.getByRole("button", { name: "Auto request all endpoints" }).click();

@@ -5,7 +5,7 @@
 
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { sessionInitScript, useBrowserStack } from "./lib/browser_harness.mjs";
+import { openMemberPage, useBrowserStack } from "./lib/browser_harness.mjs";
 
 const OWNER = { mobile: "09120000001", name: "Ana", token: "tok-ana" };
 const GUEST = { mobile: "09120000002", name: "Bob", token: "tok-bob" };
@@ -15,16 +15,7 @@ beforeEach(async () => {
   await stack.control("POST", "/seed", { users: [OWNER, GUEST], workspaces: [{ name: "Team", owner: OWNER.mobile }] });
 });
 
-async function memberPage(member, { clock = false } = {}) {
-  const context = await stack.browser.newContext({ viewport: { width: 1400, height: 900 } });
-  await context.addInitScript(sessionInitScript(member.token));
-  const page = await context.newPage();
-  if (clock) await page.clock.install();
-  const problems = [];
-  page.on("pageerror", (e) => problems.push(String(e)));
-  await page.goto(`${stack.appUrl}/`);
-  return { page, context, problems };
-}
+const memberPage = (member, options) => openMemberPage(stack, member.token, options);
 
 const switcher = (page, name) => page.getByRole("button", { name: `Workspace: ${name}` });
 const workspaceList = (page) => page.getByRole("group", { name: "Workspaces" });

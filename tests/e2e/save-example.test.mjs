@@ -6,7 +6,7 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
-import { sessionInitScript, useBrowserStack } from "./lib/browser_harness.mjs";
+import { openMemberPage, useBrowserStack } from "./lib/browser_harness.mjs";
 
 const BODY_UNITS = 60_000;
 const bigBody = JSON.stringify({ items: "x".repeat(BODY_UNITS) });
@@ -62,12 +62,7 @@ describe("save as example", () => {
       body: "",
     });
 
-    const context = await stack.browser.newContext({ viewport: { width: 1400, height: 900 } });
-    await context.addInitScript(sessionInitScript("tok-ana"));
-    const page = await context.newPage();
-    const problems = [];
-    page.on("pageerror", (e) => problems.push(String(e)));
-    await page.goto(`${stack.appUrl}/`);
+    const { page, context, problems } = await openMemberPage(stack, "tok-ana");
     const row = (name) => page.getByRole("treeitem", { name, exact: true });
     await row("Shop").click();
     await row("Orders").click();

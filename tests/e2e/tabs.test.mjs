@@ -4,7 +4,7 @@
 
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { sessionInitScript, useBrowserStack } from "./lib/browser_harness.mjs";
+import { openMemberPage, useBrowserStack } from "./lib/browser_harness.mjs";
 
 const stack = useBrowserStack({ resetEachTest: true });
 
@@ -34,15 +34,7 @@ async function seedTree() {
   return { workspaceId };
 }
 
-async function memberPage(colorScheme = "light") {
-  const context = await stack.browser.newContext({ viewport: { width: 1400, height: 900 }, colorScheme });
-  await context.addInitScript(sessionInitScript("tok-ana"));
-  const page = await context.newPage();
-  const problems = [];
-  page.on("pageerror", (e) => problems.push(String(e)));
-  await page.goto(`${stack.appUrl}/`);
-  return { page, context, problems };
-}
+const memberPage = (colorScheme = "light") => openMemberPage(stack, "tok-ana", { colorScheme });
 
 const row = (page, name) => page.getByRole("treeitem", { name, exact: true });
 const tab = (page, name) => page.getByRole("tab", { name: new RegExp(name) });

@@ -6,7 +6,7 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
-import { sessionInitScript, useBrowserStack } from "./lib/browser_harness.mjs";
+import { openMemberPage, sessionInitScript, useBrowserStack } from "./lib/browser_harness.mjs";
 
 const stack = useBrowserStack({ resetEachTest: true });
 let api;
@@ -34,13 +34,7 @@ async function memberPage({ workspace = "Team", colorScheme = "light" } = {}) {
     users: [{ mobile: "09120000001", name: "Ana", token: "tok-ana" }],
     workspaces: workspace ? [{ name: workspace, owner: "09120000001" }] : [],
   });
-  const context = await stack.browser.newContext({ viewport: { width: 1400, height: 900 }, colorScheme });
-  await context.addInitScript(sessionInitScript("tok-ana"));
-  const page = await context.newPage();
-  const problems = [];
-  page.on("pageerror", (e) => problems.push(String(e)));
-  await page.goto(`${stack.appUrl}/`);
-  return { page, context, problems };
+  return openMemberPage(stack, "tok-ana", { colorScheme });
 }
 
 const row = (page, name) => page.getByRole("treeitem", { name, exact: true });
@@ -187,10 +181,7 @@ describe("workspace screen", () => {
       info: { name: "Shop" },
       item: [{ name: "Orders", item: ["One", "Two", "Three"].map((name) => ({ name, request: { method: "GET", url: `${apiUrl}/${name}` } })) }],
     });
-    const context = await stack.browser.newContext({ viewport: { width: 1400, height: 900 } });
-    await context.addInitScript(sessionInitScript("tok-ana"));
-    const page = await context.newPage();
-    await page.goto(`${stack.appUrl}/`);
+    const { page, context } = await openMemberPage(stack, "tok-ana");
     await row(page, "Shop").click();
     await row(page, "Orders").click();
     for (const name of ["One", "Two", "Three"]) await row(page, name).click();

@@ -151,6 +151,22 @@ export function useBrowserStack({ resetEachTest = false } = {}) {
   return stack;
 }
 
+/**
+ * A 1400 by 900 page of the member whose session token is `token`, at the start page;
+ * `problems` collects the page's uncaught errors. With `clock` the page runs on
+ * playwright's fake clock from its first script.
+ */
+export async function openMemberPage(stack, token, { colorScheme, clock = false } = {}) {
+  const context = await stack.browser.newContext({ viewport: { width: 1400, height: 900 }, ...(colorScheme ? { colorScheme } : {}) });
+  await context.addInitScript(sessionInitScript(token));
+  const page = await context.newPage();
+  if (clock) await page.clock.install();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(String(e)));
+  await page.goto(`${stack.appUrl}/`);
+  return { page, context, problems };
+}
+
 /** An init script that puts a member session where the browser build keeps it. */
 export function sessionInitScript(token) {
   return `sessionStorage.setItem("kobu-credential:memberSession", ${JSON.stringify(JSON.stringify({ member_token: token }))});`;
