@@ -6,11 +6,11 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
-import { sleep, until, waitFor } from "./lib/webdriver.mjs";
+import { answerDialog } from "./lib/native_dialog.mjs";
+import { sleep, until } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000061";
 const TOKEN = "tok-docs-owner";
@@ -94,25 +94,6 @@ async function signIn() {
   const code = await stack.session.findElement('input[autocomplete="one-time-code"]');
   await stack.session.cmd("POST", `/element/${code}/value`, { text: line.split(": ")[1] });
   await stack.session.cmd("POST", `/element/${await stack.session.findElement('button[type="submit"]')}/click`, {});
-}
-
-// Types into the native dialog titled `title` (no window manager: focus it directly).
-async function answerDialog(title, keys) {
-  const id = await waitFor(() => {
-    try {
-      return execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n")[0];
-    } catch {
-      return "";
-    }
-  }, 10000);
-  assert.ok(id, `the dialog "${title}" opened`);
-  await sleep(300);
-  execFileSync("xdotool", ["windowfocus", "--sync", id]);
-  for (const step of keys) {
-    if (step.type) execFileSync("xdotool", ["type", "--delay", "5", step.type]);
-    else execFileSync("xdotool", ["key", step.key]);
-    await sleep(150);
-  }
 }
 
 describe("documentation wizard in the desktop window", () => {

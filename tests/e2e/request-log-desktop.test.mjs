@@ -7,7 +7,7 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { spawn } from "node:child_process";
 import { createServer } from "node:http";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -15,6 +15,7 @@ import path from "node:path";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { run, screenshot, setTheme } from "./lib/desktop_app.mjs";
 import { freePort } from "./lib/free_port.mjs";
+import { answerDialog } from "./lib/native_dialog.mjs";
 import { sleep, until, waitFor } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000071";
@@ -96,25 +97,6 @@ async function closeSettings() {
 // The rows of the log panel as the user reads them.
 const logRows = () =>
   js("return [...document.querySelectorAll('[aria-label=\"Logged requests\"] li')].map((li) => li.innerText.replace(/\\s+/g, ' ').trim())");
-
-// Types into the native dialog titled `title` (no window manager: focus it directly).
-async function answerDialog(title, keys) {
-  const id = await waitFor(() => {
-    try {
-      return execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n")[0];
-    } catch {
-      return "";
-    }
-  }, 15000);
-  assert.ok(id, `the dialog "${title}" opened`);
-  await sleep(300);
-  execFileSync("xdotool", ["windowfocus", "--sync", id]);
-  for (const step of keys) {
-    if (step.type) execFileSync("xdotool", ["type", "--delay", "5", step.type]);
-    else execFileSync("xdotool", ["key", step.key]);
-    await sleep(150);
-  }
-}
 
 async function sendRequest(name) {
   await click("treeitem", name);
@@ -232,7 +214,7 @@ describe("request log in the desktop window", () => {
     const target = path.join(downloads.value, "request-log-export.json");
     rmSync(target, { force: true });
     await click("button", "Export logs");
-    await answerDialog("Save File", [{ key: "ctrl+a" }, { type: target }, { key: "Return" }]);
+    await answerDialog("Save File", [{ key: "ctrl+a" }, { type: target }, { key: "Return" }], { timeoutMs: 15000 });
     await until("the export toast", async () => (await bodyText()).includes("Request logs exported"), 30000);
     const exported = JSON.parse(readFileSync(target, "utf8"));
     assert.equal(exported.timeZone, "UTC");
