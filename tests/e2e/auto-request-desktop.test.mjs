@@ -10,6 +10,7 @@ import path from "node:path";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { freePort } from "./lib/free_port.mjs";
 import { startHttpTestServer } from "./lib/send_page.mjs";
+import { memberCalls } from "./lib/service_calls.mjs";
 import { Session, sleep, until } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000041";
@@ -32,18 +33,8 @@ after(async () => {
   server?.stop();
 });
 
-async function call(method, urlPath, body) {
-  const r = await fetch(`${stack.standin.origin}/api/users${urlPath}`, {
-    method,
-    headers: { "Content-Type": "application/json", Authorization: "Bearer tok-desk" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const answer = await r.json();
-  assert.ok(r.ok, `${method} ${urlPath}: ${JSON.stringify(answer)}`);
-  return answer.data ?? answer;
-}
-
 async function seedTree() {
+  const call = memberCalls(stack.standin, "tok-desk");
   const workspaces = await call("GET", "/workspaces");
   const workspaceId = (workspaces.workspaces ?? workspaces)[0].id;
   const shop = await call("POST", `/workspace/${workspaceId}/projects`, { name: "Shop" });

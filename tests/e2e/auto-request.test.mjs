@@ -8,6 +8,7 @@ import assert from "node:assert/strict";
 import { openMemberPage, useBrowserStack } from "./lib/browser_harness.mjs";
 import { freePort } from "./lib/free_port.mjs";
 import { startHttpTestServer } from "./lib/send_page.mjs";
+import { memberCalls } from "./lib/service_calls.mjs";
 
 const stack = useBrowserStack();
 let server;
@@ -21,19 +22,6 @@ after(async () => {
   server?.stop();
 });
 
-function service(token) {
-  return async (method, path, body) => {
-    const r = await fetch(`${stack.standin.origin}/api/users${path}`, {
-      method,
-      headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const answer = await r.json();
-    assert.ok(r.ok, `${method} ${path}: ${JSON.stringify(answer)}`);
-    return answer.data ?? answer;
-  };
-}
-
 const request = (name, method, url, extra = {}) => ({ name, method, url, params: "[]", headers: "[]", body_type: "none", body: "", ...extra });
 
 async function seed() {
@@ -42,7 +30,7 @@ async function seed() {
     users: [{ mobile: "09120000001", name: "Ana", token: "tok-ana" }],
     workspaces: [{ name: "Team", owner: "09120000001" }],
   });
-  const call = service("tok-ana");
+  const call = memberCalls(stack.standin, "tok-ana");
   const workspaceId = seeded.data.workspaces[0].id;
   const shop = await call("POST", `/workspace/${workspaceId}/projects`, { name: "Shop" });
   const billing = await call("POST", `/workspace/${workspaceId}/projects`, { name: "Billing" });

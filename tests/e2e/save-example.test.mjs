@@ -7,6 +7,7 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { openMemberPage, useBrowserStack } from "./lib/browser_harness.mjs";
+import { memberCalls } from "./lib/service_calls.mjs";
 
 const BODY_UNITS = 60_000;
 const bigBody = JSON.stringify({ items: "x".repeat(BODY_UNITS) });
@@ -27,20 +28,6 @@ after(async () => {
   await new Promise((resolve) => api?.close(resolve));
 });
 
-// The service calls of a member, straight to the stand-in.
-function service(token) {
-  return async (method, path, body) => {
-    const r = await fetch(`${stack.standin.origin}/api/users${path}`, {
-      method,
-      headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const answer = await r.json();
-    assert.ok(r.ok, `${method} ${path}: ${JSON.stringify(answer)}`);
-    return answer.data ?? answer;
-  };
-}
-
 describe("save as example", () => {
   it("keeps the whole body of a response longer than the display store holds", async () => {
     await stack.control("POST", "/reset");
@@ -48,7 +35,7 @@ describe("save as example", () => {
       users: [{ mobile: "09120000001", name: "Ana", token: "tok-ana" }],
       workspaces: [{ name: "Team", owner: "09120000001" }],
     });
-    const call = service("tok-ana");
+    const call = memberCalls(stack.standin, "tok-ana");
     const workspaceId = seeded.data.workspaces[0].id;
     const project = await call("POST", `/workspace/${workspaceId}/projects`, { name: "Shop" });
     const folder = await call("POST", `/project/${project.id}/folders`, { name: "Orders" });
