@@ -7,15 +7,14 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { createServer } from "node:http";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { run, screenshot, setTheme } from "./lib/desktop_app.mjs";
-import { freePort } from "./lib/free_port.mjs";
 import { answerDialog } from "./lib/native_dialog.mjs";
+import { startTinyproxy } from "./lib/tinyproxy.mjs";
 import { sleep, until, waitFor } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000071";
@@ -34,15 +33,6 @@ function listen(handler) {
   const server = createServer(handler);
   servers.push(server);
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server.address().port)));
-}
-
-async function tinyproxy() {
-  const port = await freePort();
-  const conf = path.join(work, "tinyproxy.conf");
-  writeFileSync(conf, `Port ${port}\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 30\nLogLevel Critical\n`);
-  children.push(spawn("tinyproxy", ["-d", "-c", conf], { stdio: "ignore" }));
-  await until("tinyproxy listening", () => fetch(`http://127.0.0.1:${port}/`).then(() => true, () => false));
-  return port;
 }
 
 async function api(method, route, body) {
@@ -123,7 +113,9 @@ before(async () => {
       res.end(JSON.stringify({ id: seen.length }));
     });
   });
-  tinyPort = await tinyproxy();
+  const proxy = await startTinyproxy(work);
+  children.push(proxy.child);
+  tinyPort = proxy.port;
   // A build made for tests asks no address endpoint unless told one.
   process.env.KOBU_EGRESS_IP_ECHO_URL = `http://127.0.0.1:${echoPort}/ip`;
   stack = await startDesktopWithStandin({

@@ -20,6 +20,7 @@ import { createInterface } from "node:readline";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { run, screenshot, setTheme } from "./lib/desktop_app.mjs";
 import { freePort } from "./lib/free_port.mjs";
+import { startTinyproxy } from "./lib/tinyproxy.mjs";
 import { sleep, until } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000041";
@@ -36,15 +37,6 @@ async function testProxy(...args) {
   return JSON.parse(line).port;
 }
 const forwarded = async (port) => Number(await (await fetch(`http://127.0.0.1:${port}/__count`)).text());
-
-async function tinyproxy() {
-  const port = await freePort();
-  const conf = path.join(work, "tinyproxy.conf");
-  writeFileSync(conf, `Port ${port}\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 30\nLogLevel Critical\n`);
-  children.push(spawn("tinyproxy", ["-d", "-c", conf], { stdio: "ignore" }));
-  await until("tinyproxy listening", () => fetch(`http://127.0.0.1:${port}/`).then(() => true, () => false));
-  return port;
-}
 
 // The system proxy as GSettings' keyfile backend reads it, in a configuration folder of
 // this suite's own, so no other suite of the run inherits it.
@@ -136,7 +128,9 @@ async function shoot(name) {
 
 before(async () => {
   systemProxy = await testProxy();
-  tiny = await tinyproxy();
+  const proxy = await startTinyproxy(work);
+  children.push(proxy.child);
+  tiny = proxy.port;
   gateway = await testProxy("--status", "502");
   closedPort = await freePort();
   stack = await startDesktopWithStandin({
