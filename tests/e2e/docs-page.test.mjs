@@ -6,12 +6,12 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
+import { launchChromium } from "./lib/browser_harness.mjs";
 import { startHttpTestServer } from "./lib/send_page.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -27,10 +27,6 @@ let browser;
 let server;
 let dir;
 
-function chromiumPath() {
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
-}
-
 before(async () => {
   const { runnerImport } = await import(requireFromUi.resolve("vite"));
   const load = async (file) => (await runnerImport(join(uiDir, file), { root: uiDir, configFile: false, logLevel: "error" })).module;
@@ -39,12 +35,7 @@ before(async () => {
     buildDocumentationModel: (await load("features/docs/documentation_model.ts")).buildDocumentationModel,
   };
   defaults = (await load("features/docs/docs_config.ts")).defaultDocsConfig;
-  const { chromium } = requireFromUi("playwright-core");
-  browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
-  });
+  browser = await launchChromium();
   server = await startHttpTestServer();
   dir = mkdtempSync(join(tmpdir(), "kobu-docs-"));
   mkdirSync(artifacts, { recursive: true });

@@ -27,6 +27,22 @@ function chromiumPath() {
   throw new Error("chromium is not installed (apt-get install chromium)");
 }
 
+/** Debian's Chromium, headless, through playwright-core. */
+export function launchChromium() {
+  const { chromium } = requireFromUi("playwright-core");
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [
+      "--disable-gpu",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--no-first-run",
+    ],
+  });
+}
+
 /** Builds the front end in mode "test" against the given stand-in. */
 export function buildUi(standin, outDir) {
   const env = {
@@ -87,18 +103,7 @@ export async function startBrowserStack() {
   try {
     buildUi(standin, outDir);
     preview = await startPreview(outDir);
-    const { chromium } = requireFromUi("playwright-core");
-    browser = await chromium.launch({
-      executablePath: chromiumPath(),
-      headless: true,
-      args: [
-        "--disable-gpu",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-        "--no-first-run",
-      ],
-    });
+    browser = await launchChromium();
   } catch (failure) {
     preview?.stop();
     await standin.close();
