@@ -3,14 +3,13 @@
 // draft is never bound to a same-named request another member made meanwhile.
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { renderHook } from "@testing-library/react";
-import { resolve } from "node:path";
-import { type ChildProcess, spawn } from "node:child_process";
 import type { ReactNode } from "react";
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { ServiceApiClient } from "../../service/api_client";
 import * as api from "../../service/endpoints";
 import { useCreateRequest, useUpdateExample, useUpdateRequest } from "../../service/mutations";
 import { positiveIdOf } from "../../service/normalisers";
+import { type StandinProcess, startStandinProcess } from "../../service/testing/standin_process";
 import { workspaceQueryKey } from "../../service/query_keys";
 import { findFolder } from "../../workspace/tree_helpers";
 import { type RequestTab, TabsStore } from "../../workspace/tabs/tabs_store";
@@ -19,32 +18,15 @@ import type { DisplayResponse } from "../example_response";
 import type { ResponseDisplayEntry } from "../../features/response_display/display_entry";
 import { createSaveFlows, saveTexts, type SaveFlowDeps } from "./save_flows";
 
-let standin: ChildProcess;
+let standin: StandinProcess;
 let origin = "";
 let token = "tok-owner";
 let workspaceId = 0;
 let folderId = 0;
 
-// The stand-in runs as its own process: this file runs in the page environment, whose
-// module loader serves the page's own modules only.
-function startStandin(): Promise<string> {
-  standin = spawn(process.execPath, [resolve(process.cwd(), "../tests/standin/server.mjs")], {
-    env: { ...process.env, STANDIN_PORT: "0" },
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  return new Promise((done, fail) => {
-    let seen = "";
-    standin.stdout!.on("data", (chunk: Buffer) => {
-      seen += chunk.toString();
-      const found = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(seen);
-      if (found) done(found[1]);
-    });
-    standin.once("exit", (code) => fail(new Error(`stand-in ended with ${code}`)));
-  });
-}
-
 beforeAll(async () => {
-  origin = await startStandin();
+  standin = await startStandinProcess();
+  origin = standin.origin;
   ServiceApiClient.defaults.baseURL = origin + "/api/users";
   ServiceApiClient.defaults.adapter = "http";
   ServiceApiClient.interceptors.request.use((config) => {
@@ -67,7 +49,7 @@ beforeAll(async () => {
   folderId = positiveIdOf(await api.createFolder(projectId, { name: "Orders" }))!;
 });
 afterAll(() => {
-  standin.kill();
+  standin.child.kill();
 });
 
 const response = (body: string, status = 200): DisplayResponse => ({

@@ -1,7 +1,5 @@
 // The tree actions against the local stand-in of the service, wired as the workspace page
 // wires them: the cache, the tabs and the selection are checked after each.
-import { type ChildProcess, spawn } from "node:child_process";
-import { resolve } from "node:path";
 import { act, renderHook, waitFor } from "@testing-library/react";
 import toast from "react-hot-toast";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
@@ -9,6 +7,7 @@ import { ServiceApiClient } from "../../service/api_client";
 import * as api from "../../service/endpoints";
 import { positiveIdOf } from "../../service/normalisers";
 import { saveSessionToken } from "../../service/session";
+import { type StandinProcess, startStandinProcess } from "../../service/testing/standin_process";
 import { reloadCredentialCopy } from "../../shell/credential_store";
 import { findFolder, findProject, findRequest } from "../tree_helpers";
 import { TabsStore } from "../tabs/tabs_store";
@@ -19,26 +18,8 @@ import { TreeClipboard } from "./tree_clipboard";
 import { useTreeActions } from "./useTreeActions";
 
 let origin = "";
-let standin: ChildProcess;
+let standin: StandinProcess;
 const before = { baseURL: ServiceApiClient.defaults.baseURL, adapter: ServiceApiClient.defaults.adapter };
-
-// The stand-in runs as its own process: this test environment's module loader serves
-// only the front end's files.
-async function startStandin(): Promise<string> {
-  standin = spawn(process.execPath, [resolve(process.cwd(), "../tests/standin/server.mjs")], {
-    env: { ...process.env, STANDIN_PORT: "0" },
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  return new Promise((resolveOrigin, reject) => {
-    let seen = "";
-    standin.once("exit", (code) => reject(new Error(`stand-in ended with ${code}`)));
-    standin.stdout!.on("data", (chunk: Buffer) => {
-      seen += chunk.toString();
-      const match = /listening on (http:\/\/[^\s]+)/.exec(seen);
-      if (match) resolveOrigin(match[1]);
-    });
-  });
-}
 
 async function control(path: string, body: unknown) {
   await fetch(`${origin}/__test${path}`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
@@ -46,7 +27,8 @@ async function control(path: string, body: unknown) {
 const failNext = (status: number, path: string, message = "Injected failure") => control("/fail-next", { status, path, message });
 
 beforeAll(async () => {
-  origin = await startStandin();
+  standin = await startStandinProcess();
+  origin = standin.origin;
   ServiceApiClient.defaults.baseURL = `${origin}/api/users`;
   // The page's HTTP client of this test environment cannot reach another origin.
   ServiceApiClient.defaults.adapter = "http";
@@ -55,7 +37,7 @@ beforeAll(async () => {
 afterAll(() => {
   ServiceApiClient.defaults.baseURL = before.baseURL;
   ServiceApiClient.defaults.adapter = before.adapter;
-  standin.kill();
+  standin.child.kill();
 });
 
 const idOf = (answer: unknown) => positiveIdOf(answer)!;
