@@ -11,6 +11,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
+import { untilPageAnswers } from "./lib/page_answer.mjs";
 
 const artifacts = join(dirname(fileURLToPath(import.meta.url)), "artifacts");
 const text = (s) => JSON.stringify(s);
@@ -22,16 +23,7 @@ const bodyModel = `(() => {
 
 function driver(session) {
   const run = (body) => session.execute(body);
-  const until = async (what, body, timeoutMs = 20000) => {
-    const end = Date.now() + timeoutMs;
-    let last;
-    while (Date.now() < end) {
-      last = await run(body).catch((e) => ({ failure: String(e) }));
-      if (last && !last.failure) return last;
-      await new Promise((r) => setTimeout(r, 100));
-    }
-    throw new Error(`timed out waiting for ${what}; last: ${JSON.stringify(last)}`);
-  };
+  const until = (what, body, timeoutMs = 20000) => untilPageAnswers(run, what, body, timeoutMs);
   return {
     run,
     until,

@@ -4,6 +4,7 @@
 import { spawn } from "node:child_process";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { untilPageAnswers } from "./page_answer.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
 
@@ -21,16 +22,7 @@ export function startHttpTestServer() {
 
 /** Page helpers over `run(body)`, which runs a function body in the page and returns its value. */
 export function sendPage(run, { timeoutMs = 15000 } = {}) {
-  const waitFor = async (what, body) => {
-    const end = Date.now() + timeoutMs;
-    let last;
-    while (Date.now() < end) {
-      last = await run(body).catch((e) => ({ failure: String(e) }));
-      if (last && !last.failure) return last;
-      await new Promise((r) => setTimeout(r, 100));
-    }
-    throw new Error(`timed out waiting for ${what}; last: ${JSON.stringify(last)}`);
-  };
+  const waitFor = (what, body) => untilPageAnswers(run, what, body, timeoutMs);
   const text = (s) => JSON.stringify(s);
   return {
     run,
