@@ -8,7 +8,7 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
-import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
+import { signInWithLoggedCode, startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { answerDialog } from "./lib/native_dialog.mjs";
 import { sleep, until } from "./lib/webdriver.mjs";
 
@@ -84,29 +84,12 @@ async function clickButton(name) {
   await stack.session.cmd("POST", `/element/${Object.values(element)[0]}/click`, {});
 }
 
-async function signIn() {
-  await until("the sign-in screen", async () => (await bodyText()).includes("Sign in to your account"));
-  const phone = await stack.session.findElement('input[placeholder="Phone number"]');
-  await stack.session.cmd("POST", `/element/${phone}/value`, { text: MOBILE });
-  await stack.session.cmd("POST", `/element/${await stack.session.findElement('button[type="submit"]')}/click`, {});
-  const line = await until("the logged code", () => stack.log.findLast((l) => l.startsWith(`sign-in code for ${MOBILE}: `)));
-  await until("the code step", async () => (await bodyText()).includes("Enter the 6-digit code sent to"));
-  const code = await stack.session.findElement('input[autocomplete="one-time-code"]');
-  await stack.session.cmd("POST", `/element/${code}/value`, { text: line.split(": ")[1] });
-  await stack.session.cmd("POST", `/element/${await stack.session.findElement('button[type="submit"]')}/click`, {});
-}
-
 describe("documentation wizard in the desktop window", () => {
   it("generates the page of a project and saves it where the save dialog says", async (t) => {
     t.after(async () => {
       if (t.passed === false) await screenshot("docs-desktop-failure.png").catch(() => {});
     });
-    await signIn();
-    // Start again from the stored session, as the other desktop suites do: right after a
-    // sign-in the page may still be held on the sign-in route.
-    await until("the sign-in to finish", () => stack.session.execute("return !document.body.innerText.includes('Enter the 6-digit code')"));
-    await sleep(1500);
-    await stack.session.navigate(`${await stack.session.execute("return location.origin")}/index.html`);
+    await signInWithLoggedCode(stack, MOBILE);
     await until("the workspace screen", async () => (await bodyText()).includes("Pet Store")).catch(async (e) => {
       const calls = await (await fetch(`${stack.standin.origin}/__test/calls`)).json();
       throw new Error(`${e.message}\n${await bodyText()}\n${JSON.stringify(calls.slice(-12))}`);

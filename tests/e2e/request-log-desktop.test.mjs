@@ -11,7 +11,7 @@ import { createServer } from "node:http";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
+import { signInWithLoggedCode, startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { run, screenshot, setTheme } from "./lib/desktop_app.mjs";
 import { answerDialog } from "./lib/native_dialog.mjs";
 import { startTinyproxy } from "./lib/tinyproxy.mjs";
@@ -129,17 +129,7 @@ before(async () => {
   // 0.0.0.0 is no private or local host, so the engine takes the custom proxy for it.
   await api("POST", `/folder/${folder.id}/requests`, { name: "Add order", method: "POST", url: `http://0.0.0.0:${apiPort}/orders`, body_type: "json", body: '{"item":"tea"}' });
 
-  await until("the sign-in screen", async () => (await bodyText()).includes("Sign in to your account"));
-  await session.cmd("POST", `/element/${await session.findElement('input[placeholder="Phone number"]')}/value`, { text: MOBILE });
-  await session.cmd("POST", `/element/${await session.findElement('button[type="submit"]')}/click`, {});
-  const line = await until("the logged code", () => stack.log.findLast((l) => l.startsWith(`sign-in code for ${MOBILE}: `)));
-  await until("the code step", async () => (await bodyText()).includes("Enter the 6-digit code sent to"));
-  await session.cmd("POST", `/element/${await session.findElement('input[autocomplete="one-time-code"]')}/value`, { text: line.split(": ")[1] });
-  await session.cmd("POST", `/element/${await session.findElement('button[type="submit"]')}/click`, {});
-  // Start again from the stored session, as the other desktop suites do.
-  await until("the sign-in to finish", async () => !(await bodyText()).includes("Enter the 6-digit code"));
-  await sleep(1500);
-  await session.navigate(`${await js("return location.origin")}/index.html`);
+  await signInWithLoggedCode(stack, MOBILE);
   await until("the workspace screen", async () => (await bodyText()).includes("Shop"), 30000);
 });
 

@@ -7,7 +7,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { startStandin } from "../../standin/server.mjs";
 import { clearMemberSession } from "./keyring.mjs";
-import { Session, childPids, processAlive, startDriver, waitFor } from "./webdriver.mjs";
+import { Session, childPids, processAlive, sleep, startDriver, until, waitFor } from "./webdriver.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..");
 const binary = process.env.KOBU_BIN ?? join(root, "build", "host", "kobu");
@@ -49,4 +49,24 @@ export async function startDesktopWithStandin({ seed, env } = {}) {
     throw failure;
   }
   return stack;
+}
+
+// Signs `mobile` in on the sign-in screen with the code the stand-in logs, then opens the
+// app again from the stored session: right after a sign-in the page may still be held on
+// the sign-in route.
+export async function signInWithLoggedCode(stack, mobile) {
+  const { session } = stack;
+  const bodyText = () => session.execute("return document.body.innerText;");
+  const fill = async (css, text) => session.cmd("POST", `/element/${await session.findElement(css)}/value`, { text });
+  const submit = async () => session.cmd("POST", `/element/${await session.findElement('button[type="submit"]')}/click`, {});
+  await until("the sign-in screen", async () => (await bodyText()).includes("Sign in to your account"));
+  await fill('input[placeholder="Phone number"]', mobile);
+  await submit();
+  const line = await until("the logged code", () => stack.log.findLast((l) => l.startsWith(`sign-in code for ${mobile}: `)));
+  await until("the code step", async () => (await bodyText()).includes("Enter the 6-digit code sent to"));
+  await fill('input[autocomplete="one-time-code"]', line.split(": ")[1]);
+  await submit();
+  await until("the sign-in to finish", async () => !(await bodyText()).includes("Enter the 6-digit code"));
+  await sleep(1500);
+  await session.navigate(`${await session.execute("return location.origin")}/index.html`);
 }
