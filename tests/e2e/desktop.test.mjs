@@ -413,26 +413,30 @@ describe("desktop window", () => {
   });
 });
 
-// The live-sync ring's animation on a probe element: the chip itself needs a session.
-const RING_ANIMATION = `const dot = document.createElement("span");
+// Endless animations on probe elements: the live-sync ring (the chip itself needs a
+// session) and a pulsing status dot.
+const ENDLESS_ANIMATIONS = `const dot = document.createElement("span");
   dot.className = "pm-realtime-chip__dot";
-  document.body.append(dot);
-  const name = getComputedStyle(dot, "::after").animationName;
+  const pulse = document.createElement("span");
+  pulse.className = "animate-pulse";
+  document.body.append(dot, pulse);
+  const names = { ring: getComputedStyle(dot, "::after").animationName, pulse: getComputedStyle(pulse).animationName };
   dot.remove();
-  return { paint: document.documentElement.dataset.paint ?? null, ring: name };`;
+  pulse.remove();
+  return { paint: document.documentElement.dataset.paint ?? null, ...names };`;
 
 describe("desktop painting", () => {
   // WebDriver's windows composite with GL; the override paints as where only software GL exists.
   for (const [policy, want] of [
-    [undefined, { paint: null, ring: "pm-realtime-ring" }],
-    ["never", { paint: "software", ring: "none" }],
+    [undefined, { paint: null, ring: "pm-realtime-ring", pulse: "pulse" }],
+    ["never", { paint: "software", ring: "none", pulse: "none" }],
   ]) {
     it(`keeps endless animations ${want.paint ? "still when painted in software" : "running when composited"}`, async () => {
       const app = await launch(undefined, (env) =>
         policy ? { ...env, KOBU_HARDWARE_ACCELERATION: policy } : env,
       );
       try {
-        assert.deepEqual(await app.session.execute(RING_ANIMATION), want);
+        assert.deepEqual(await app.session.execute(ENDLESS_ANIMATIONS), want);
       } finally {
         await app.stop();
       }
