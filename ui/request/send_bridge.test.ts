@@ -92,15 +92,16 @@ describe("desktop send", () => {
   });
 
   it("reads the body from the address the answer names, and fails the send when it cannot", async () => {
+    const long = "x".repeat(5000);
     const read = vi.fn(async (url: string) =>
-      url === "/__response-body/abc" ? new Response(streamOf(["\uFEFF[1,", "\u00e9".repeat(3), "2]"]), { status: 200 }) : new Response("", { status: 404 }),
+      url === "/__response-body/abc" ? new Response(streamOf(["\uFEFF[1,", "\u00e9".repeat(3), `2,"${long}"]`]), { status: 200 }) : new Response("", { status: 404 }),
     );
     vi.stubGlobal("fetch", read);
     try {
       fakeDesktop(async () => ({ ...info, body: "", bodyUrl: "/__response-body/abc" }));
       const response = await sendPreparedRequest(base);
-      expect(read).toHaveBeenCalledWith("/__response-body/abc");
-      expect(response).toEqual({ ...info, body: "\uFEFF[1,\u00e9\u00e9\u00e92]", ok: true });
+      expect(read).toHaveBeenCalledWith("/__response-body/abc", { cache: "no-store" });
+      expect(response).toEqual({ ...info, body: `\uFEFF[1,\u00e9\u00e9\u00e92,"${long}"]`, ok: true });
       fakeDesktop(async () => ({ ...info, body: "", bodyUrl: "/__response-body/gone" }));
       await expect(sendPreparedRequest(base)).rejects.toThrow("The response body could not be read (404)");
     } finally {

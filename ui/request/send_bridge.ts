@@ -113,7 +113,7 @@ export function readsBodyByUrl(pageProtocol: string): boolean {
 
 async function bodyOf(info: HttpResponseInfo): Promise<string> {
   if (typeof info.bodyUrl !== "string") return info.body;
-  const answer = await fetch(info.bodyUrl);
+  const answer = await fetch(info.bodyUrl, { cache: "no-store" });
   if (!answer.ok) throw new Error(`The response body could not be read (${answer.status})`);
   if (!answer.body) return answer.text();
   // Decoded as it streams in, so no single task holds the page for a large body; a
