@@ -10,6 +10,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node
 import path from "node:path";
 import { signInWithLoggedCode, startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { answerDialog } from "./lib/native_dialog.mjs";
+import { uncheckedMemberCalls } from "./lib/service_calls.mjs";
 import { sleep, until } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000061";
@@ -17,20 +18,13 @@ const TOKEN = "tok-docs-owner";
 const ARTIFACTS = path.resolve(import.meta.dirname, "artifacts");
 
 let stack;
-
-async function api(method, route, body) {
-  const r = await fetch(`${stack.standin.apiBaseUrl}${route}`, {
-    method,
-    headers: { "Content-Type": "application/json", Authorization: `Bearer ${TOKEN}` },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  return (await r.json()).data;
-}
+let api;
 
 before(async () => {
   stack = await startDesktopWithStandin({
     seed: { users: [{ mobile: MOBILE, name: "Docs", token: TOKEN }], workspaces: [{ name: "Docs team", owner: MOBILE }] },
   });
+  api = uncheckedMemberCalls(stack.standin, TOKEN);
   const workspaceId = (await api("GET", "/workspaces")).workspaces[0].id;
   const project = await api("POST", `/workspace/${workspaceId}/projects`, { name: "Pet Store", color: "#10b981" });
   await api("POST", `/project/${project.id}/environments`, { name: "host", value: "https://pets.test" });

@@ -14,6 +14,7 @@ import path from "node:path";
 import { signInWithLoggedCode, startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { run, screenshot, setTheme } from "./lib/desktop_app.mjs";
 import { answerDialog } from "./lib/native_dialog.mjs";
+import { uncheckedMemberCalls } from "./lib/service_calls.mjs";
 import { startTinyproxy } from "./lib/tinyproxy.mjs";
 import { sleep, until, waitFor } from "./lib/webdriver.mjs";
 
@@ -33,15 +34,6 @@ function listen(handler) {
   const server = createServer(handler);
   servers.push(server);
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server.address().port)));
-}
-
-async function api(method, route, body) {
-  const r = await fetch(`${stack.standin.apiBaseUrl}${route}`, {
-    method,
-    headers: { "Content-Type": "application/json", Authorization: `Bearer ${TOKEN}` },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  return (await r.json()).data;
 }
 
 const js = (script, args = []) => session.execute(script, args);
@@ -122,6 +114,7 @@ before(async () => {
     seed: { users: [{ mobile: MOBILE, name: "Log Keeper", email: "keeper@example.com", token: TOKEN }], workspaces: [{ name: "Log team", owner: MOBILE }] },
   });
   session = stack.session;
+  const api = uncheckedMemberCalls(stack.standin, TOKEN);
   const workspaceId = (await api("GET", "/workspaces")).workspaces[0].id;
   const project = await api("POST", `/workspace/${workspaceId}/projects`, { name: "Shop", color: "#10b981" });
   const folder = await api("POST", `/project/${project.id}/folders`, { name: "Orders" });

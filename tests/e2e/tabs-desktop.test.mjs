@@ -7,32 +7,26 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { clickButton, dialogText, screenshot, setTheme } from "./lib/desktop_app.mjs";
+import { uncheckedMemberCalls } from "./lib/service_calls.mjs";
 import { until } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000021";
 
 let stack;
 let session;
+let call;
 
 before(async () => {
   stack = await startDesktopWithStandin({
     seed: { users: [{ mobile: MOBILE, name: "Desk", token: "tok-desk" }], workspaces: [{ name: "Team", owner: MOBILE }] },
   });
   ({ session } = stack);
+  call = uncheckedMemberCalls(stack.standin, "tok-desk");
 });
 
 after(async () => {
   await stack?.stop();
 });
-
-async function call(method, path, body) {
-  const r = await fetch(`${stack.standin.apiBaseUrl}${path}`, {
-    method,
-    headers: { "Content-Type": "application/json", Authorization: "Bearer tok-desk" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  return (await r.json()).data;
-}
 
 async function element(using, value) {
   return until(`the element ${value}`, async () => {
