@@ -189,6 +189,20 @@ describe("send and see the response in the desktop window", () => {
     await screenshot(app.session, "response-preview-dark.png");
   });
 
+  it("shows a huge JSON body pretty, drawing only the rows in sight", async () => {
+    await app.page.setUrl(`${server.origin}/json?bytes=${6 * 1024 * 1024}`);
+    await app.page.press("Send");
+    await app.page.waitFor("the 6 MB response", "const s = document.querySelector('[aria-label=\"Response size\"]'); return !!s && s.textContent === '6.00 MB';");
+    await app.page.run("[...document.querySelectorAll('[role=tab]')].find((t) => t.textContent === 'Response').click(); return true;");
+    const rows = await app.page.waitFor(
+      "its pretty rows",
+      "const v = document.querySelector('section[aria-label=\"Response\"] [data-large-text]'); const r = v && [...v.querySelectorAll('.whitespace-pre')].map((x) => x.textContent); return r && r.length > 3 && r;",
+    );
+    assert.deepEqual(rows.slice(0, 4), ["[", "  {", '    "id": 0,', '    "name": "item 0",']);
+    assert.ok(rows.length < 100, `${rows.length} rows drawn`);
+    await screenshot(app.session, "response-huge-json-dark.png");
+  });
+
   it("shows the response again after a restart on the same day, a long body as its cut copy", async () => {
     // Tab B's last response: a JSON body longer than the stored copy keeps.
     await app.page.selectTab("Request B");
