@@ -12,6 +12,7 @@
 #include "http_engine/response_info.h"
 #include "http_engine/send_with_client.h"
 #include "http_engine/system_proxy.h"
+#include "http_engine/url_cache.h"
 #include "http_engine/white_space.h"
 #include "src/typed_json/compact_writer.h"
 #include "src/whatwg_url/utf8.h"
@@ -292,6 +293,62 @@ TEST(SameOrigin, HostAndPortDecide) {
   EXPECT_TRUE(same_origin_for_credentials(u("http://a.example/x"), u("http://a.example:80/y")));
   EXPECT_FALSE(same_origin_for_credentials(u("http://a.example/x"), u("http://b.example/x")));
   EXPECT_FALSE(same_origin_for_credentials(u("http://a.example/x"), u("http://a.example:81/x")));
+}
+
+}  // namespace
+}  // namespace kobu::http_engine
+
+namespace kobu::http_engine {
+namespace {
+
+void expect_same_url(const whatwg_url::ParseResult& got, const whatwg_url::ParseResult& want, const std::string& text) {
+  ASSERT_EQ(got.ok(), want.ok()) << text;
+  if (!want.ok()) {
+    EXPECT_EQ(got.error(), want.error()) << text;
+    return;
+  }
+  EXPECT_EQ(got->href(), want->href()) << text;
+  EXPECT_EQ(got->scheme(), want->scheme()) << text;
+  EXPECT_EQ(got->username(), want->username()) << text;
+  EXPECT_EQ(got->password(), want->password()) << text;
+  EXPECT_EQ(got->host(), want->host()) << text;
+  EXPECT_EQ(got->host_kind(), want->host_kind()) << text;
+  EXPECT_EQ(got->port(), want->port()) << text;
+  EXPECT_EQ(got->path_segments(), want->path_segments()) << text;
+  EXPECT_EQ(got->query(), want->query()) << text;
+  EXPECT_EQ(got->fragment(), want->fragment()) << text;
+}
+
+TEST(UrlCache, PlainAuthorityEnd) {
+  const std::vector<std::pair<std::string, std::optional<std::size_t>>> cases = {
+      {"http://h/x", 8},           {"https://u:p@h:81/", 16}, {"http://h:1/a?b#c", 10},
+      {"http://h", std::nullopt},  {"http://h?q", std::nullopt}, {"http://h#f", std::nullopt},
+      {"http://h\\x", std::nullopt}, {"http://h//x", std::nullopt}, {"http://h/\\x", std::nullopt},
+      {"http:///h/x", std::nullopt}, {"HTTP://h/x", std::nullopt}, {"ftp://h/x", std::nullopt},
+      {"http://h/a b", std::nullopt}, {"http://h/\t", std::nullopt}, {"http://h/\xC3\xA9", std::nullopt},
+      {" http://h/x", std::nullopt},
+  };
+  for (const auto& [text, end] : cases) EXPECT_EQ(plain_authority_end(text), end) << text;
+}
+
+// A URL read against an earlier one of its authority is the URL the full parser makes.
+TEST(UrlCache, UrlsOfAKnownAuthorityParseAsAFullParse) {
+  const std::vector<std::string> bases = {"http://127.0.0.1:8080/small", "https://user:pw@Example.COM:443/a/b?c",
+                                          "http://0x7f.1/", "http://[::1]:81/x", "http://h.test:80/"};
+  const std::vector<std::string> rests = {
+      "/",         "/small?n=12", "/a/../b/./c",  "/%2e%2E/x", "/a/..",     "/.",        "/..",
+      "/x?",       "/x#",         "/x?q=%zz&r='\"<>", "/p#f?g#h", "/a\\b/..\\c", "/x%2F;y=1", "/~u/{x}|^`",
+      "/C:/d",     "/a?b\\c",      "/#",           "/?#",
+  };
+  for (const std::string& base : bases) {
+    const auto end = plain_authority_end(base);
+    ASSERT_TRUE(end) << base;
+    for (const std::string& rest : rests) {
+      const std::string text = base.substr(0, *end) + rest;
+      ASSERT_TRUE(parse_url(base)->ok()) << base;  // the authority is known on this thread
+      expect_same_url(*parse_url(text), whatwg_url::parse(text), text);
+    }
+  }
 }
 
 }  // namespace
