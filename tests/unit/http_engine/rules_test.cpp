@@ -64,6 +64,15 @@ TEST(Utf8Lossy, ReplacesMaximalIllFormedSubparts) {
     for (char32_t cp : decode_utf8(c.in)) append_utf8(reencoded, cp);
     EXPECT_EQ(reencoded, c.out) << "decoder and re-encoder agree: " << c.in;
   }
+  // A fault or a well-formed sequence at every place of a long ASCII run, across the
+  // body check's 32- and 8-byte steps.
+  for (std::size_t at = 0; at < 70; ++at) {
+    for (const std::string& seq : {std::string("\xFF"), std::string("\xE2\x82"), std::string("\xC3\xA9")}) {
+      std::string t(72, 'a');
+      t.replace(at, seq.size(), seq);
+      EXPECT_EQ(is_well_formed_utf8(t), seq == "\xC3\xA9") << at << " " << seq;
+    }
+  }
 }
 
 TEST(ResponseRecord, MemberOrderAndNumbers) {
@@ -119,13 +128,30 @@ TEST(ResponseRecord, StringWriterAgreesWithTheCompactWriter) {
     }
   }
   texts.push_back(std::string("\0\0\0\0\0\0\0\0\0", 9));
+  // Two escapes at every pair of places of a run, and bytes that differ from an escape by
+  // their high bit only.
+  for (std::size_t a = 0; a < 17; ++a) {
+    for (std::size_t b = a; b < 17; ++b) {
+      std::string t(17, 'y');
+      t[a] = '"';
+      t[b] = b % 3 == 0 ? '\\' : (b % 3 == 1 ? '\n' : '\x02');
+      texts.push_back(t);
+    }
+  }
+  texts.push_back("\xA2\xDC\x80\x81\x9F\xA0\xFF\xC2\xA9 x \"\xA2\"\xDC\\\x8A");
+  texts.push_back(R"([{"id":1,"name":"a \"b\"","tags":["x","y"],"path":"C:\\dir\\f"},{"id":2}])");
   for (const std::string& t : texts) {
     std::string expected;
     typed_json::append_json_string(expected, t);
-    std::string got(json_text_size(t) + kJsonTextSlack, '\0');
+    // Written into exactly the room promised, and not a byte beyond it.
+    const std::size_t room = json_text_size(t) + kJsonTextSlack;
+    std::string got(room + 16, '#');
     got.resize(static_cast<std::size_t>(write_json_text(got.data(), t) - got.data()));
     EXPECT_EQ(got, expected) << t;
     EXPECT_EQ(json_text_size(t), expected.size()) << t;
+    std::string guard(room + 16, '#');
+    write_json_text(guard.data(), t);
+    EXPECT_EQ(guard.substr(room), std::string(16, '#')) << t;
   }
 }
 
