@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -351,4 +353,24 @@ TEST_F(RequestLogTest, EachEntryGoesToTheFileUnderTheNameAtItsTime) {
   append_request_log_at(path, e);
   EXPECT_EQ(read_file(path), one + one);
   EXPECT_EQ(read_file(held), one) << "the file replaced gets nothing more";
+}
+
+// Sends log from many tasks at once: every entry is one whole line of its own.
+TEST_F(RequestLogTest, EntriesFromManyThreadsAreWholeLines) {
+  constexpr int kThreads = 8, kEach = 150;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t] {
+      for (int i = 0; i < kEach; ++i) {
+        RequestLogEntry e = sample_entry();
+        e.url = "http://x/" + std::to_string(t) + "/" + std::to_string(i) + "/" + std::string(200, 'p');
+        append_request_log_at(path, e);
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  const std::vector<std::string> got = urls(kThreads * kEach + 10);
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(kThreads * kEach));
+  std::set<std::string> distinct(got.begin(), got.end());
+  EXPECT_EQ(distinct.size(), got.size());
 }
