@@ -97,17 +97,23 @@ bool replace_private_file(const std::filesystem::path& file, std::string_view co
   return false;
 }
 
-bool append_private_file(const std::filesystem::path& file, std::string_view bytes) {
+int open_private_append(const std::filesystem::path& file) {
   const int fd =
       ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = false;
-  if (owned_regular(fd)) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    ok = n == static_cast<ssize_t>(bytes.size());
+  if (fd < 0) return -1;
+  if (!owned_regular(fd)) {
+    ::close(fd);
+    return -1;
   }
+  return fd;
+}
+
+bool append_private_file(const std::filesystem::path& file, std::string_view bytes) {
+  const int fd = open_private_append(file);
+  if (fd < 0) return false;
+  const ssize_t n = ::write(fd, bytes.data(), bytes.size());
   ::close(fd);
-  return ok;
+  return n == static_cast<ssize_t>(bytes.size());
 }
 
 }  // namespace kobu::base

@@ -42,4 +42,8 @@ bool replace_private_file(const std::filesystem::path& file, std::string_view co
 // symbolic link or a file of another user. false on failure.
 bool append_private_file(const std::filesystem::path& file, std::string_view bytes);
 
+// The descriptor append_private_file writes through, for a caller that keeps it open
+// between writes (opened for appending, close-on-exec); -1 when refused or on failure.
+int open_private_append(const std::filesystem::path& file);
+
 }  // namespace kobu::base

@@ -8,6 +8,7 @@
 // (0 skips a part)
 #include <curl/curl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 
 #include "base/data_paths.h"
 #include "host/dispatcher.h"
+#include "host/task_runtime.h"
 #include "http_engine/send_args.h"
 #include "src/request_log/public_address.h"
 #include "tests/servers/loopback_http_server.h"
@@ -84,11 +86,15 @@ class Answer : public kobu::base::Responder {
  private:
   void done(bool good, std::string value) {
     auto now = Clock::now();
-    std::lock_guard<std::mutex> lock(mutex_);
-    ok = good;
-    text = std::move(value);
-    at = now;
-    done_ = true;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ok = good;
+      text = std::move(value);
+      at = now;
+      done_ = true;
+    }
+    // Woken after the lock is let go, as the shell's main loop is: a waiter woken under
+    // it would only wait again for the lock.
     ready_.notify_all();
   }
   std::mutex mutex_;
@@ -122,8 +128,22 @@ void dispatch_cancel(const std::string& id) {
 
 // ---- the sequential comparison ----
 
-enum Path { kPlain, kInner, kDispatchLogOff, kDispatchLogOn, kPaths };
-const char* kPathNames[kPaths] = {"plain libcurl", "engine inner send", "command, log off", "command, log on"};
+enum Path { kPlain, kInner, kDispatchLogOff, kDispatchLogOn, kHandOff, kPaths };
+const char* kPathNames[kPaths] = {"plain libcurl", "engine inner send", "command, log off", "command, log on",
+                                  "hand-off alone"};
+
+// CPU time of the whole process: the caller, the task workers and the server alike.
+double cpu_seconds() {
+  rusage ru{};
+  ::getrusage(RUSAGE_SELF, &ru);
+  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return s(ru.ru_utime) + s(ru.ru_stime);
+}
+
+struct Timing {
+  double wall = 0;
+  double cpu = 0;
+};
 
 struct Runner {
   std::string base;
@@ -133,7 +153,8 @@ struct Runner {
 
   std::string url(bool fresh) { return base + (fresh ? "/small?n=" + std::to_string(++counter) : "/small"); }
 
-  double run(Path path, bool fresh, int n) {
+  Timing run(Path path, bool fresh, int n) {
+    const double cpu = cpu_seconds();
     auto start = Clock::now();
     for (int i = 0; i < n; ++i) {
       std::string u = url(fresh);
@@ -161,42 +182,66 @@ struct Runner {
           if (!answer->ok) die("command failed: " + answer->text);
           break;
         }
+        case kHandOff: {
+          // What every command answered from a task pays besides its work: the hop to a
+          // worker and the answer's wake-up of the waiting thread.
+          auto answer = std::make_shared<Answer>();
+          kobu::host::spawn_task([answer] { answer->resolve("null"); });
+          answer->wait();
+          break;
+        }
         case kPaths:
           break;
       }
     }
-    return seconds_since(start);
+    return Timing{seconds_since(start), cpu_seconds() - cpu};
   }
 };
 
+double quantile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
 void sequential(const std::string& base, int requests) {
+  constexpr int kBlock = 20;
   Runner r;
   r.base = base;
   r.plain = plain_handle(r.plain_body);
   for (int p = 0; p < kPaths; ++p) r.run(static_cast<Path>(p), false, 100);  // warm every path
 
-  // Blocks of 100 alternate over all paths, so a change in the machine's load falls on
-  // all alike; each block's ratio is against the plain block of the same round.
+  // Short blocks alternate over all paths, each round starting with another, so that a
+  // change in the machine's load falls on all alike; each block's ratio is against the
+  // plain block of the same round.
   for (bool fresh : {false, true}) {
-    double total[kPaths] = {};
-    std::vector<double> ratios[kPaths];
-    for (int done = 0; done < requests; done += 100) {
-      int n = std::min(100, requests - done);
-      double t[kPaths];
-      for (int p = 0; p < kPaths; ++p) t[p] = r.run(static_cast<Path>(p), fresh, n);
+    Timing total[kPaths] = {};
+    std::vector<double> ratios[kPaths], per_request[kPaths];
+    int round = 0;
+    for (int done = 0; done < requests; done += kBlock, ++round) {
+      int n = std::min(kBlock, requests - done);
+      Timing t[kPaths];
+      for (int k = 0; k < kPaths; ++k) {
+        const int p = (k + round) % kPaths;
+        t[p] = r.run(static_cast<Path>(p), fresh, n);
+      }
       for (int p = 0; p < kPaths; ++p) {
-        total[p] += t[p];
-        ratios[p].push_back(t[p] / t[kPlain]);
+        total[p].wall += t[p].wall;
+        total[p].cpu += t[p].cpu;
+        ratios[p].push_back(t[p].wall / t[kPlain].wall);
+        per_request[p].push_back(t[p].wall * 1e6 / n);
       }
     }
-    std::printf("small GETs, %s: %d per path\n", fresh ? "a new URL per request" : "one fixed URL", requests);
+    std::printf("small GETs, %s: %d per path, in blocks of %d\n", fresh ? "a new URL per request" : "one fixed URL",
+                requests, kBlock);
+    std::printf("  %-18s %9s %8s %21s %9s\n", "", "us/req", "ratio", "(quartiles of blocks)", "cpu ratio");
     for (int p = 0; p < kPaths; ++p) {
-      std::sort(ratios[p].begin(), ratios[p].end());
-      std::printf("  %-18s %7.1f us/request   ratio %.3f total, %.3f median of blocks\n", kPathNames[p],
-                  total[p] * 1e6 / requests, total[p] / total[kPlain], ratios[p][ratios[p].size() / 2]);
+      std::printf("  %-18s %9.1f %8.3f       (%.3f - %.3f) %9.3f\n", kPathNames[p], quantile(per_request[p], 0.5),
+                  quantile(ratios[p], 0.5), quantile(ratios[p], 0.25), quantile(ratios[p], 0.75),
+                  total[p].cpu / total[kPlain].cpu);
     }
   }
-  std::printf("  targets: command with log on <= 1.5, inner send <= 1.10 (also with a new URL)\n");
+  std::printf("  ratios: median of the blocks' wall time against plain libcurl; cpu ratio: the process's CPU time\n"
+              "  targets: command with log on <= 1.5, inner send <= 1.10 (also with a new URL)\n");
   curl_easy_cleanup(r.plain);
 }
 

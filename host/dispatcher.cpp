@@ -77,6 +77,21 @@ class Args {
     return read<std::optional<T>>(key, *v);
   }
 
+  // The same as required<std::string> and optional<std::string>, moving the text out of
+  // the parsed arguments (a request body can be large) instead of copying it.
+  std::string take_text(const std::string& key) {
+    Value* v = lookup_mutable(key);
+    if (v == nullptr) throw missing(key);
+    if (v->kind != Value::Kind::string) return read<std::string>(key, *v);
+    return std::move(v->string);
+  }
+  std::optional<std::string> take_optional_text(const std::string& key) {
+    Value* v = lookup_mutable(key);
+    if (v == nullptr) return std::nullopt;
+    if (v->kind != Value::Kind::string) return read<std::optional<std::string>>(key, *v);
+    return std::move(v->string);
+  }
+
   std::shared_ptr<base::ChannelSink> channel(const std::string& key) {
     const Value* v = lookup(key);
     if (v == nullptr) throw missing(key);
@@ -106,6 +121,8 @@ class Args {
     return root_.find(key);
   }
 
+  Value* lookup_mutable(const std::string& key) { return const_cast<Value*>(lookup(key)); }
+
   template <class T>
   T read(const std::string& key, const Value& v) const {
     try {
@@ -131,16 +148,16 @@ void answer(const std::shared_ptr<base::Responder>& responder, CommandOutcome ou
 
 http_engine::SendHttpRequestArgs decode_send(Args& a) {
   http_engine::SendHttpRequestArgs s;
-  s.request_id = a.required<std::string>("requestId");
-  s.method = a.required<std::string>("method");
-  s.url = a.required<std::string>("url");
+  s.request_id = a.take_text("requestId");
+  s.method = a.take_text("method");
+  s.url = a.take_text("url");
   s.headers = a.required<std::map<std::string, std::string>>("headers");
-  s.body = a.optional<std::string>("body");
+  s.body = a.take_optional_text("body");
   s.multipart_parts = a.optional<std::vector<http_engine::MultipartPartPayload>>("multipartParts");
   s.use_system_proxy = a.required<bool>("useSystemProxy");
-  s.custom_proxy_url = a.optional<std::string>("customProxyUrl");
-  s.custom_proxy_username = a.optional<std::string>("customProxyUsername");
-  s.custom_proxy_password = a.optional<std::string>("customProxyPassword");
+  s.custom_proxy_url = a.take_optional_text("customProxyUrl");
+  s.custom_proxy_username = a.take_optional_text("customProxyUsername");
+  s.custom_proxy_password = a.take_optional_text("customProxyPassword");
   s.log_request = a.required<bool>("logRequest");
   s.body_by_url = a.optional<bool>("bodyByUrl").value_or(false);
   return s;

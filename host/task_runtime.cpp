@@ -18,6 +18,8 @@ class Runtime {
     std::unique_lock<std::mutex> lock(mutex_);
     queue_.push_back(std::move(task));
     if (idle_ >= queue_.size()) {
+      // Woken after the lock is let go, so the worker need not wait for it again.
+      lock.unlock();
       ready_.notify_one();
       return;
     }

@@ -1,7 +1,7 @@
 // JSON string writing for the response record, fast on large bodies: the size of the
-// result is counted first, so the record is written once into a buffer made for it, and
-// runs of bytes that need no escape are copied eight at a time, others through a table. The bytes written are
-// those of typed_json::append_json_string.
+// result is counted first, so the record is written once into a buffer made for it; bytes
+// are looked at eight at a time, clean runs copied whole and each escape written from a
+// table. The bytes written are those of typed_json::append_json_string.
 #pragma once
 
 #include <cstddef>

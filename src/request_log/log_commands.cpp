@@ -28,6 +28,7 @@ CommandOutcome clear_request_logs(const std::filesystem::path* log_path) {
     const int err = errno;
     return CommandOutcome::error(std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")");
   }
+  release_request_log_file();
   return CommandOutcome::null();
 }
 

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "src/request_log/log_user.h"
+#include "src/typed_json/compact_writer.h"
 
 namespace kobu::request_log {
 
@@ -18,7 +19,30 @@ std::string format_timestamp(std::chrono::system_clock::time_point when) {
   std::tm utc{};
   gmtime_r(&t, &utc);
   char buf[64];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &utc);
+  const int year = utc.tm_year + 1900;
+  if (year >= 1000 && year <= 9999) {
+    // What strftime writes for these years, without its locale machinery.
+    char* p = buf;
+    auto two = [&p](int v) {
+      *p++ = static_cast<char>('0' + v / 10);
+      *p++ = static_cast<char>('0' + v % 10);
+    };
+    two(year / 100);
+    two(year % 100);
+    *p++ = '-';
+    two(utc.tm_mon + 1);
+    *p++ = '-';
+    two(utc.tm_mday);
+    *p++ = 'T';
+    two(utc.tm_hour);
+    *p++ = ':';
+    two(utc.tm_min);
+    *p++ = ':';
+    two(utc.tm_sec);  // 60 in a leap second, as strftime has it
+    *p = '\0';
+  } else {
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &utc);
+  }
   std::string out = buf;
   if (nanos != 0) {
     char frac[32];
@@ -36,6 +60,16 @@ std::string format_timestamp(std::chrono::system_clock::time_point when) {
 }
 
 std::string upper_case(const std::string& text) {
+  // ASCII has no special upper cases: a to z are all there is to change.
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    std::string out = text;
+    for (char& c : out) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+  }
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(text);
   u.toUpper(icu::Locale::getRoot());
   std::string out;
@@ -85,6 +119,47 @@ nlohmann::ordered_json to_json(const RequestLogEntry& e) {
   j["useProxy"] = e.use_proxy;
   j["error"] = optional_text(e.error);
   return j;
+}
+
+namespace {
+void put_text(std::string& out, const std::optional<std::string>& v) {
+  if (v) {
+    typed_json::append_json_text(out, *v);
+  } else {
+    out += "null";
+  }
+}
+}  // namespace
+
+std::string log_line(const RequestLogEntry& e) {
+  using typed_json::append_json_text;
+  std::string out;
+  out.reserve(160 + e.url.size() + e.status_text.size() + (e.error ? e.error->size() : 0));
+  out += "{\"timestampUtc\":";
+  append_json_text(out, e.timestamp_utc);
+  out += ",\"method\":";
+  append_json_text(out, e.method);
+  out += ",\"url\":";
+  append_json_text(out, e.url);
+  out += ",\"status\":";
+  out += std::to_string(e.status);
+  out += ",\"statusText\":";
+  append_json_text(out, e.status_text);
+  out += ",\"timeMs\":";
+  out += typed_json::format_double(e.time_ms);
+  out += ",\"sizeBytes\":";
+  out += std::to_string(e.size_bytes);
+  out += ",\"clientIp\":";
+  put_text(out, e.client_ip);
+  out += ",\"userId\":";
+  put_text(out, e.user_id);
+  out += ",\"userLabel\":";
+  put_text(out, e.user_label);
+  out += e.use_proxy ? ",\"useProxy\":true" : ",\"useProxy\":false";
+  out += ",\"error\":";
+  put_text(out, e.error);
+  out += '}';
+  return out;
 }
 
 void decode(const typed_json::Value& v, RequestLogEntry& out) {

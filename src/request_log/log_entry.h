@@ -45,6 +45,10 @@ std::string upper_case(const std::string& text);
 // The twelve members in their fixed order, absent values as null.
 nlohmann::ordered_json to_json(const RequestLogEntry& entry);
 
+// The entry's line in the file, without its line end: the compact text of to_json(entry),
+// written member by member.
+std::string log_line(const RequestLogEntry& entry);
+
 // Line reader; a repeated known key is refused.
 void decode(const typed_json::Value& v, RequestLogEntry& out);
 

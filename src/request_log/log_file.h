@@ -16,6 +16,9 @@ void append_request_log(RequestLogEntry entry);
 // The same at an explicit path.
 void append_request_log_at(const std::filesystem::path& path, const RequestLogEntry& entry);
 
+// Closes the file the appends keep open (after it was deleted, so its space goes now).
+void release_request_log_file();
+
 // The last `count` readable entries of the file, newest first; empty when the file
 // cannot be read or is not UTF-8. `path` nullptr means LOG_PATH is unset.
 std::vector<RequestLogEntry> read_request_logs(const std::filesystem::path* path, std::uint64_t count);

@@ -10,13 +10,13 @@ namespace kobu::typed_json {
 namespace {
 
 // Ill-formed sequences become U+FFFD, one per offending byte.
-std::string well_formed(const std::string& s) {
+std::string well_formed(std::string_view s) {
   std::string out;
   std::size_t i = 0;
   while (i < s.size()) {
     const auto seq = whatwg_url::detail::utf8_sequence_at(s, i);
     if (seq.valid) {
-      out.append(s, i, seq.length);
+      out.append(s.substr(i, seq.length));
       i += seq.length;
     } else {
       out += "\xEF\xBF\xBD";
@@ -26,13 +26,7 @@ std::string well_formed(const std::string& s) {
   return out;
 }
 
-void write_string(const std::string& raw, std::string& out) {
-  if (is_valid_utf8(raw)) {
-    append_json_string(out, raw);
-  } else {
-    append_json_string(out, well_formed(raw));
-  }
-}
+void write_string(const std::string& raw, std::string& out) { append_json_text(out, raw); }
 
 template <class Json>
 void write(const Json& v, std::string& out) {
@@ -111,6 +105,14 @@ void append_json_string(std::string& out, std::string_view s) {
   }
   out.append(s.substr(run));
   out += '"';
+}
+
+void append_json_text(std::string& out, std::string_view raw) {
+  if (is_valid_utf8(raw)) {
+    append_json_string(out, raw);
+  } else {
+    append_json_string(out, well_formed(raw));
+  }
 }
 
 std::string format_double(double value) {

@@ -20,6 +20,9 @@ std::string write_compact(const nlohmann::json& value);
 // UTF-8 already (nothing is replaced). For records written field by field.
 void append_json_string(std::string& out, std::string_view text);
 
+// Appends any bytes as write_compact writes a string: ill-formed UTF-8 replaced, then escaped.
+void append_json_text(std::string& out, std::string_view raw);
+
 // The shortest round-trip text of a finite double, e.g. "35.0", "12.3456", "1e+21".
 std::string format_double(double value);
 

@@ -1,17 +1,19 @@
-// Builds a Value tree from JSON text with nlohmann's SAX parser, which keeps number
-// kinds apart and lets repeated object keys through for the record readers to judge.
+// Builds a Value tree from JSON text: the quick reader when it can, else nlohmann's SAX
+// parser, which keeps number kinds apart and lets repeated object keys through for the
+// record readers to judge.
 #include <string_view>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "src/typed_json/parse_paths.h"
 #include "src/typed_json/typed_json.h"
 #include "src/whatwg_url/utf8.h"
 
 namespace kobu::typed_json {
 namespace {
 
-constexpr std::size_t kMaxDepth = 128;
+using detail::kMaxDepth;
 
 class Builder final : public nlohmann::json_sax<nlohmann::json> {
  public:
@@ -69,7 +71,7 @@ class Builder final : public nlohmann::json_sax<nlohmann::json> {
   bool end_object() override {
     Value* obj = stack_.back();
     stack_.pop_back();
-    if (duplicates_ == Duplicates::last_wins) collapse(*obj);
+    if (duplicates_ == Duplicates::last_wins) detail::keep_last_values(*obj);
     return true;
   }
   bool start_array(std::size_t) override {
@@ -117,24 +119,6 @@ class Builder final : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
 
-  // Indexed by key, so that a large object (a page's header map, say) stays linear.
-  static void collapse(Value& obj) {
-    std::vector<std::pair<std::string, Value>> kept;
-    kept.reserve(obj.object.size());
-    std::unordered_map<std::string_view, std::size_t> position;
-    position.reserve(obj.object.size());
-    for (auto& member : obj.object) {
-      // Keys stay in obj.object, which is not touched until the loop ends.
-      auto [at, fresh] = position.try_emplace(member.first, kept.size());
-      if (fresh) {
-        kept.emplace_back(member.first, std::move(member.second));
-      } else {
-        kept[at->second].second = std::move(member.second);
-      }
-    }
-    obj.object = std::move(kept);
-  }
-
   Duplicates duplicates_;
   std::vector<Value*> stack_;
   std::string key_;
@@ -142,17 +126,54 @@ class Builder final : public nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
+namespace detail {
+
+void keep_last_values(Value& obj) {
+  const std::size_t n = obj.object.size();
+  if (n < 2) return;
+  if (n <= 8) {
+    // A few members: compared pairwise, and nothing moves unless a key repeats.
+    bool repeated = false;
+    for (std::size_t i = 1; i < n && !repeated; ++i) {
+      for (std::size_t j = 0; j < i && !repeated; ++j) repeated = obj.object[i].first == obj.object[j].first;
+    }
+    if (!repeated) return;
+  }
+  // Indexed by key, so that a large object (a page's header map, say) stays linear.
+  std::vector<std::pair<std::string, Value>> kept;
+  kept.reserve(n);
+  std::unordered_map<std::string_view, std::size_t> position;
+  position.reserve(n);
+  for (auto& member : obj.object) {
+    // Keys stay in obj.object, which is not touched until the loop ends.
+    auto [at, fresh] = position.try_emplace(member.first, kept.size());
+    if (fresh) {
+      kept.emplace_back(member.first, std::move(member.second));
+    } else {
+      kept[at->second].second = std::move(member.second);
+    }
+  }
+  obj.object = std::move(kept);
+}
+
+Value parse_full(std::string_view text, Duplicates duplicates) {
+  Builder builder(duplicates);
+  const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
+                                            nlohmann::json::input_format_t::json, true, false);
+  if (!ok) throw Error(builder.error.empty() ? "invalid JSON" : builder.error);
+  return std::move(builder.root);
+}
+
+}  // namespace detail
+
 Value parse(std::string_view text, Duplicates duplicates) {
   // nlohmann skips a byte-order mark silently; a JSON text must not start with one.
   if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
       static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF) {
     throw Error("expected value at line 1 column 1");
   }
-  Builder builder(duplicates);
-  const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
-                                            nlohmann::json::input_format_t::json, true, false);
-  if (!ok) throw Error(builder.error.empty() ? "invalid JSON" : builder.error);
-  return std::move(builder.root);
+  if (std::optional<Value> quick = detail::parse_quick(text, duplicates)) return std::move(*quick);
+  return detail::parse_full(text, duplicates);
 }
 
 const Value* Value::find(std::string_view k) const {

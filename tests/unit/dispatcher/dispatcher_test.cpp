@@ -187,6 +187,12 @@ TEST_F(DispatcherTest, CallsAndTheirAnswers) {
        "invalid args `headers` for command `send_http_request`: invalid type: integer `5`, expected a string"},
       {"send_http_request", R"({"requestId":"r","method":"GET","url":"u","headers":{},"useSystemProxy":true})", false,
        "invalid args `logRequest` for command `send_http_request`: command send_http_request missing required key logRequest"},
+      {"send_http_request", send_args(R"(,"url":5)"), false,
+       "invalid args `url` for command `send_http_request`: invalid type: integer `5`, expected a string"},
+      {"send_http_request", send_args(R"(,"customProxyUsername":true)"), false,
+       "invalid args `customProxyUsername` for command `send_http_request`: invalid type: boolean `true`, expected a string"},
+      {"send_http_request", R"({"method":"GET","url":"u","headers":{},"useSystemProxy":true,"logRequest":true})", false,
+       "invalid args `requestId` for command `send_http_request`: command send_http_request missing required key requestId"},
       {"send_http_request", send_args(R"(,"useSystemProxy":1)"), false,
        "invalid args `useSystemProxy` for command `send_http_request`: invalid type: integer `1`, expected a boolean"},
       {"send_http_request", send_args(R"(,"multipartParts":["x"])"), false,
@@ -226,7 +232,7 @@ TEST_F(DispatcherTest, CallsAndTheirAnswers) {
   // Only the well-formed calls reached the engine, a send registered before its task ran.
   EXPECT_EQ(events, (std::vector<std::string>{
                         "cancel r", "spawn", "spawn", "spawn", "spawn", "spawn", "spawn", "spawn", "spawn",
-                        "register r1", "spawn", "send r1", "spawn", "spawn", "spawn", "spawn", "spawn",
+                        "spawn", "spawn", "spawn", "register r1", "spawn", "send r1", "spawn", "spawn", "spawn", "spawn", "spawn",
                         "download u d with channel", "spawn", "spawn", "spawn"}));
 }
 
@@ -263,6 +269,13 @@ TEST_F(DispatcherTest, SendArgumentsDecoded) {
   // An empty list is a present, empty list.
   ASSERT_TRUE(call("send_http_request", send_args(R"(,"multipartParts":[])")));
   EXPECT_TRUE(sent[1].multipart_parts && sent[1].multipart_parts->empty());
+  // Texts reach the send whole.
+  ASSERT_TRUE(call("send_http_request", send_args(R"(,"body":"a \"b\" \u00e9","customProxyUsername":"u")")));
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2].body, std::optional<std::string>("a \"b\" \xC3\xA9"));
+  EXPECT_EQ(sent[2].custom_proxy_username, std::optional<std::string>("u"));
+  EXPECT_EQ(sent[2].url, "http://127.0.0.1:9/");
+  EXPECT_EQ(sent[2].request_id, "r1");
 }
 
 TEST_F(DispatcherTest, CancelBeforeTheTaskRunsReachesTheSend) {

@@ -17,6 +17,7 @@
 #include "http_engine/response_info.h"
 #include "http_engine/send_with_client.h"
 #include "http_engine/system_proxy.h"
+#include "http_engine/url_cache.h"
 #include "http_engine/white_space.h"
 #include "src/typed_json/compact_writer.h"
 #include "src/whatwg_url/utf8.h"
@@ -67,6 +68,15 @@ TEST(Utf8Lossy, ReplacesMaximalIllFormedSubparts) {
     std::string reencoded;
     for (char32_t cp : decode_utf8(c.in)) append_utf8(reencoded, cp);
     EXPECT_EQ(reencoded, c.out) << "decoder and re-encoder agree: " << c.in;
+  }
+  // A fault or a well-formed sequence at every place of a long ASCII run, across the
+  // body check's 32- and 8-byte steps.
+  for (std::size_t at = 0; at < 70; ++at) {
+    for (const std::string& seq : {std::string("\xFF"), std::string("\xE2\x82"), std::string("\xC3\xA9")}) {
+      std::string t(72, 'a');
+      t.replace(at, seq.size(), seq);
+      EXPECT_EQ(is_well_formed_utf8(t), seq == "\xC3\xA9") << at << " " << seq;
+    }
   }
 }
 
@@ -150,13 +160,30 @@ TEST(ResponseRecord, StringWriterAgreesWithTheCompactWriter) {
     }
   }
   texts.push_back(std::string("\0\0\0\0\0\0\0\0\0", 9));
+  // Two escapes at every pair of places of a run, and bytes that differ from an escape by
+  // their high bit only.
+  for (std::size_t a = 0; a < 17; ++a) {
+    for (std::size_t b = a; b < 17; ++b) {
+      std::string t(17, 'y');
+      t[a] = '"';
+      t[b] = b % 3 == 0 ? '\\' : (b % 3 == 1 ? '\n' : '\x02');
+      texts.push_back(t);
+    }
+  }
+  texts.push_back("\xA2\xDC\x80\x81\x9F\xA0\xFF\xC2\xA9 x \"\xA2\"\xDC\\\x8A");
+  texts.push_back(R"([{"id":1,"name":"a \"b\"","tags":["x","y"],"path":"C:\\dir\\f"},{"id":2}])");
   for (const std::string& t : texts) {
     std::string expected;
     typed_json::append_json_string(expected, t);
-    std::string got(json_text_size(t) + kJsonTextSlack, '\0');
+    // Written into exactly the room promised, and not a byte beyond it.
+    const std::size_t room = json_text_size(t) + kJsonTextSlack;
+    std::string got(room + 16, '#');
     got.resize(static_cast<std::size_t>(write_json_text(got.data(), t) - got.data()));
     EXPECT_EQ(got, expected) << t;
     EXPECT_EQ(json_text_size(t), expected.size()) << t;
+    std::string guard(room + 16, '#');
+    write_json_text(guard.data(), t);
+    EXPECT_EQ(guard.substr(room), std::string(16, '#')) << t;
   }
 }
 
@@ -324,6 +351,62 @@ TEST(SameOrigin, HostAndPortDecide) {
   EXPECT_TRUE(same_origin_for_credentials(u("http://a.example/x"), u("http://a.example:80/y")));
   EXPECT_FALSE(same_origin_for_credentials(u("http://a.example/x"), u("http://b.example/x")));
   EXPECT_FALSE(same_origin_for_credentials(u("http://a.example/x"), u("http://a.example:81/x")));
+}
+
+}  // namespace
+}  // namespace kobu::http_engine
+
+namespace kobu::http_engine {
+namespace {
+
+void expect_same_url(const whatwg_url::ParseResult& got, const whatwg_url::ParseResult& want, const std::string& text) {
+  ASSERT_EQ(got.ok(), want.ok()) << text;
+  if (!want.ok()) {
+    EXPECT_EQ(got.error(), want.error()) << text;
+    return;
+  }
+  EXPECT_EQ(got->href(), want->href()) << text;
+  EXPECT_EQ(got->scheme(), want->scheme()) << text;
+  EXPECT_EQ(got->username(), want->username()) << text;
+  EXPECT_EQ(got->password(), want->password()) << text;
+  EXPECT_EQ(got->host(), want->host()) << text;
+  EXPECT_EQ(got->host_kind(), want->host_kind()) << text;
+  EXPECT_EQ(got->port(), want->port()) << text;
+  EXPECT_EQ(got->path_segments(), want->path_segments()) << text;
+  EXPECT_EQ(got->query(), want->query()) << text;
+  EXPECT_EQ(got->fragment(), want->fragment()) << text;
+}
+
+TEST(UrlCache, PlainAuthorityEnd) {
+  const std::vector<std::pair<std::string, std::optional<std::size_t>>> cases = {
+      {"http://h/x", 8},           {"https://u:p@h:81/", 16}, {"http://h:1/a?b#c", 10},
+      {"http://h", std::nullopt},  {"http://h?q", std::nullopt}, {"http://h#f", std::nullopt},
+      {"http://h\\x", std::nullopt}, {"http://h//x", std::nullopt}, {"http://h/\\x", std::nullopt},
+      {"http:///h/x", std::nullopt}, {"HTTP://h/x", std::nullopt}, {"ftp://h/x", std::nullopt},
+      {"http://h/a b", std::nullopt}, {"http://h/\t", std::nullopt}, {"http://h/\xC3\xA9", std::nullopt},
+      {" http://h/x", std::nullopt},
+  };
+  for (const auto& [text, end] : cases) EXPECT_EQ(plain_authority_end(text), end) << text;
+}
+
+// A URL read against an earlier one of its authority is the URL the full parser makes.
+TEST(UrlCache, UrlsOfAKnownAuthorityParseAsAFullParse) {
+  const std::vector<std::string> bases = {"http://127.0.0.1:8080/small", "https://user:pw@Example.COM:443/a/b?c",
+                                          "http://0x7f.1/", "http://[::1]:81/x", "http://h.test:80/"};
+  const std::vector<std::string> rests = {
+      "/",         "/small?n=12", "/a/../b/./c",  "/%2e%2E/x", "/a/..",     "/.",        "/..",
+      "/x?",       "/x#",         "/x?q=%zz&r='\"<>", "/p#f?g#h", "/a\\b/..\\c", "/x%2F;y=1", "/~u/{x}|^`",
+      "/C:/d",     "/a?b\\c",      "/#",           "/?#",
+  };
+  for (const std::string& base : bases) {
+    const auto end = plain_authority_end(base);
+    ASSERT_TRUE(end) << base;
+    for (const std::string& rest : rests) {
+      const std::string text = base.substr(0, *end) + rest;
+      ASSERT_TRUE(parse_url(base)->ok()) << base;  // the authority is known on this thread
+      expect_same_url(*parse_url(text), whatwg_url::parse(text), text);
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
+#include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -278,4 +281,96 @@ TEST(RequestLogEntryTest, ErrorTextsLoseTheCredentialsOfEveryAddressTheyQuote) {
   const std::string typed = "http://alice:my pass(1)@host/a";
   EXPECT_EQ(scrub_url_credentials("failed for " + typed + " twice " + typed, typed),
             "failed for http://host/a twice http://host/a");
+}
+
+TEST(RequestLogEntryTest, LineIsTheCompactTextOfTheRecord) {
+  std::vector<RequestLogEntry> entries;
+  entries.push_back(sample_entry());
+  RequestLogEntry odd = sample_entry();
+  odd.url = "http://x/\"q\"\\\x01\x1F\x7F/\xC3\xA9\xFF\xE2\x80";  // escapes and ill-formed UTF-8
+  odd.status_text = "";
+  odd.error = std::string("cut\0short \xC0\xAF", 12);
+  odd.user_id = "u-\xF0\x9F\x98\x80";
+  odd.user_label = "";
+  odd.client_ip.reset();
+  odd.use_proxy = false;
+  odd.size_bytes = UINT64_MAX;
+  odd.status = 65535;
+  entries.push_back(odd);
+  for (double t : {0.0, 35.0, 0.1, 160.97165441248941, 1e21, -0.0, std::numeric_limits<double>::quiet_NaN(),
+                   std::numeric_limits<double>::infinity()}) {
+    RequestLogEntry e = sample_entry();
+    e.time_ms = t;
+    entries.push_back(e);
+  }
+  for (const RequestLogEntry& e : entries) {
+    EXPECT_EQ(log_line(e), kobu::typed_json::write_compact(to_json(e)));
+  }
+}
+
+TEST(RequestLogEntryTest, TimestampFields) {
+  using namespace std::chrono;
+  const std::vector<std::pair<sys_seconds, std::string>> cases = {
+      {sys_days{year{1999} / 12 / 31} + hours{23} + minutes{59} + seconds{59}, "1999-12-31T23:59:59+00:00"},
+      {sys_days{year{1970} / 1 / 1}, "1970-01-01T00:00:00+00:00"},
+      {sys_days{year{2100} / 10 / 2} + hours{10} + seconds{1}, "2100-10-02T10:00:01+00:00"},
+  };
+  for (const auto& [when, expected] : cases) {
+    EXPECT_EQ(format_timestamp(time_point_cast<system_clock::duration>(when)), expected);
+  }
+}
+
+// The file stays open between entries; every entry still goes to the file under the
+// log's name at its time, and never through a link.
+TEST_F(RequestLogTest, EachEntryGoesToTheFileUnderTheNameAtItsTime) {
+  RequestLogEntry e = sample_entry();
+  const std::string one = log_line(e) + "\n";
+  append_request_log_at(path, e);
+  EXPECT_EQ(read_file(path), one);
+
+  const fs::path moved = dir / "moved.jsonl";
+  fs::rename(path, moved);
+  append_request_log_at(path, e);
+  EXPECT_EQ(read_file(path), one);
+  EXPECT_EQ(read_file(moved), one) << "a file moved away gets nothing more";
+
+  ASSERT_TRUE(clear_request_logs(&path).ok);
+  append_request_log_at(path, e);
+  EXPECT_EQ(read_file(path), one);
+
+  fs::remove(path);
+  fs::create_symlink(moved, path);
+  append_request_log_at(path, e);
+  EXPECT_EQ(read_file(moved), one) << "a link planted under the name is not followed";
+  EXPECT_TRUE(fs::is_symlink(path));
+
+  fs::remove(path);
+  append_request_log_at(path, e);
+  const fs::path held = dir / "held.jsonl";
+  fs::create_hard_link(path, held);  // the file the log holds open, under a second name
+  write_file(dir / "other.jsonl", one);
+  fs::rename(dir / "other.jsonl", path);  // another file put in its place
+  append_request_log_at(path, e);
+  EXPECT_EQ(read_file(path), one + one);
+  EXPECT_EQ(read_file(held), one) << "the file replaced gets nothing more";
+}
+
+// Sends log from many tasks at once: every entry is one whole line of its own.
+TEST_F(RequestLogTest, EntriesFromManyThreadsAreWholeLines) {
+  constexpr int kThreads = 8, kEach = 150;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t] {
+      for (int i = 0; i < kEach; ++i) {
+        RequestLogEntry e = sample_entry();
+        e.url = "http://x/" + std::to_string(t) + "/" + std::to_string(i) + "/" + std::string(200, 'p');
+        append_request_log_at(path, e);
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  const std::vector<std::string> got = urls(kThreads * kEach + 10);
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(kThreads * kEach));
+  std::set<std::string> distinct(got.begin(), got.end());
+  EXPECT_EQ(distinct.size(), got.size());
 }

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
 #include "src/typed_json/compact_writer.h"
+#include "src/typed_json/parse_paths.h"
 #include "src/typed_json/to_nlohmann.h"
 #include "src/typed_json/typed_json.h"
 
@@ -186,4 +189,101 @@ TEST(CompactWriter, NumbersAndStrings) {
   EXPECT_EQ(write_compact(j),
             "{\"z\":\"q\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f\xC3\xA9\","
             "\"a\":[1,-2,18446744073709551615,true,null],\"bad\":\"x\xEF\xBF\xBDy\xEF\xBF\xBD\xEF\xBF\xBD\",\"e\":{}}");
+}
+
+namespace {
+
+bool same_tree(const Value& a, const Value& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case Value::Kind::null: return true;
+    case Value::Kind::boolean: return a.boolean == b.boolean;
+    case Value::Kind::negative: return a.negative == b.negative;
+    case Value::Kind::unsigned_int: return a.unsigned_int == b.unsigned_int;
+    // Bit for bit: the two readers must round alike.
+    case Value::Kind::floating: return std::memcmp(&a.floating, &b.floating, sizeof(double)) == 0;
+    case Value::Kind::string: return a.string == b.string;
+    case Value::Kind::array:
+      if (a.array.size() != b.array.size()) return false;
+      for (std::size_t i = 0; i < a.array.size(); ++i) {
+        if (!same_tree(a.array[i], b.array[i])) return false;
+      }
+      return true;
+    case Value::Kind::object:
+      if (a.object.size() != b.object.size()) return false;
+      for (std::size_t i = 0; i < a.object.size(); ++i) {
+        if (a.object[i].first != b.object[i].first || !same_tree(a.object[i].second, b.object[i].second)) return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+// The quick reader answers only what the full reader reads, and the same tree; `quick`
+// counts the texts it answered.
+void expect_readers_agree(const std::string& text, Duplicates d, int& quick) {
+  using namespace kobu::typed_json::detail;
+  const std::optional<Value> fast = parse_quick(text, d);
+  if (!fast) return;
+  ++quick;
+  try {
+    const Value full = parse_full(text, d);
+    EXPECT_TRUE(same_tree(*fast, full)) << text;
+  } catch (const Error& e) {
+    ADD_FAILURE() << "the quick reader took a text the full one refuses (" << e.what() << "): " << text;
+  }
+}
+
+}  // namespace
+
+TEST(QuickReader, ReadsCommonTextsAsTheFullReaderDoes) {
+  const std::vector<std::string> texts = {
+      R"({"requestId":"r-1","method":"GET","url":"http://127.0.0.1:8080/a?b=c","headers":{"Accept":"application/json"},"useSystemProxy":false,"logRequest":true})",
+      " \n{\"a\":[1,-2,3.5,\"\\ud83d\\ude00\"]}\r\n\t",
+      R"({"k":"a","k":"b","x":{"y":1,"y":[2],"z":null},"k":"c"})",
+      R"([0,-0,-7,1.0,1e2,-1.5E-3,2.2250738585072011e-308,4.9e-324,1.7976931348623157e308,9007199254740993,0.1,1e23,123456789012345678,-123456789012345678])",
+      "\"esc \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\u0000 \\u00e9 \\u20AC \\uD834\\uDD1E\"",
+      "\"caf\xC3\xA9 \xE2\x80\xA6 \xF0\x9F\x98\x80 \x7F\"",
+      "true", "false", "null", "0", "[]", "{}", "[[],{},[{}]]",
+      std::string(128, '[') + std::string(128, ']'),
+  };
+  int quick = 0;
+  for (const std::string& t : texts) {
+    for (Duplicates d : {Duplicates::keep, Duplicates::last_wins}) expect_readers_agree(t, d, quick);
+  }
+  // Every one of them is the quick reader's to read.
+  EXPECT_EQ(quick, static_cast<int>(texts.size()) * 2);
+}
+
+TEST(QuickReader, NeverTakesWhatTheFullReaderRefuses) {
+  // Each seed cut short at every length, and each of its bytes replaced by bytes that
+  // matter to the grammar: thousands of near-miss texts, valid and not.
+  const std::vector<std::string> seeds = {
+      R"({"a":[1,-20,3.5e+2,true,false,null],"b":{"c":"d\"\\\/\u00e9\ud83d\ude00"},"a":0})",
+      "[\"\xC3\xA9\xE0\xA0\x80\xED\x9F\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\",-0,0.5,1E9]",
+      std::string(127, '[') + "1" + std::string(127, ']'),
+  };
+  const std::string bytes = std::string("{}[]\":,\\-+.eE0190 \t\n\r\x01\x7F\x80\xBF\xC0\xC2\xE0\xED\xF0\xF4\xF5\xFFtfnu");
+  int quick = 0, texts = 0;
+  for (const std::string& seed : seeds) {
+    for (std::size_t n = 0; n <= seed.size(); ++n) {
+      expect_readers_agree(seed.substr(0, n), Duplicates::last_wins, quick);
+      ++texts;
+    }
+    for (std::size_t i = 0; i < seed.size(); ++i) {
+      for (char b : bytes) {
+        std::string t = seed;
+        t[i] = b;
+        for (Duplicates d : {Duplicates::keep, Duplicates::last_wins}) expect_readers_agree(t, d, quick);
+        texts += 2;
+      }
+      std::string deeper = seed;
+      deeper.insert(i, "[");
+      expect_readers_agree(deeper, Duplicates::keep, quick);
+      ++texts;
+    }
+  }
+  // Both kinds were met: texts the quick reader read and texts it left to the full one.
+  EXPECT_GT(quick, 100);
+  EXPECT_LT(quick, texts);
 }
