@@ -5,8 +5,8 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
+import { screenshot } from "./lib/desktop_app.mjs";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { freePort } from "./lib/free_port.mjs";
 import { startHttpTestServer } from "./lib/send_page.mjs";
@@ -14,7 +14,6 @@ import { memberCalls } from "./lib/service_calls.mjs";
 import { Session, sleep, until } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000041";
-const ARTIFACTS = path.resolve(import.meta.dirname, "artifacts");
 const BINARY = process.env.KOBU_BIN ?? path.resolve(import.meta.dirname, "../../build/host/kobu");
 
 let stack;
@@ -48,12 +47,6 @@ async function seedTree() {
 }
 
 const bodyText = (session) => session.execute("return document.body.innerText;");
-
-async function screenshot(session, name) {
-  const png = await session.cmd("GET", "/screenshot");
-  mkdirSync(ARTIFACTS, { recursive: true });
-  writeFileSync(path.join(ARTIFACTS, name), Buffer.from(png, "base64"));
-}
 
 async function bothThemes(session, name) {
   await screenshot(session, `${name}-light.png`);

@@ -7,13 +7,10 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { screenshot } from "./lib/desktop_app.mjs";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { untilPageAnswers } from "./lib/page_answer.mjs";
 
-const artifacts = join(dirname(fileURLToPath(import.meta.url)), "artifacts");
 const text = (s) => JSON.stringify(s);
 
 const bodyModel = `(() => {
@@ -46,12 +43,6 @@ function driver(session) {
       ),
     background: () => run("return getComputedStyle(document.querySelector('.monaco-editor .monaco-editor-background')).backgroundColor;"),
   };
-}
-
-async function screenshot(session, name) {
-  mkdirSync(artifacts, { recursive: true });
-  const png = await session.cmd("GET", "/screenshot");
-  writeFileSync(join(artifacts, name), Buffer.from(png, "base64"));
 }
 
 describe("code editor in the desktop window", () => {

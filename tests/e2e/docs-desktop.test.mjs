@@ -6,8 +6,9 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import path from "node:path";
+import { screenshot as screenshotOf } from "./lib/desktop_app.mjs";
 import { signInWithLoggedCode, startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { answerDialog } from "./lib/native_dialog.mjs";
 import { uncheckedMemberCalls } from "./lib/service_calls.mjs";
@@ -15,7 +16,6 @@ import { sleep, until } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000061";
 const TOKEN = "tok-docs-owner";
-const ARTIFACTS = path.resolve(import.meta.dirname, "artifacts");
 
 let stack;
 let api;
@@ -50,11 +50,7 @@ after(async () => {
 
 const bodyText = () => stack.session.execute("return document.body.innerText;");
 
-async function screenshot(name) {
-  const png = await stack.session.cmd("GET", "/screenshot");
-  mkdirSync(ARTIFACTS, { recursive: true });
-  writeFileSync(path.join(ARTIFACTS, name), Buffer.from(png, "base64"));
-}
+const screenshot = (name) => screenshotOf(stack.session, name);
 
 async function bothThemes(name) {
   for (const dark of [false, true]) {

@@ -6,14 +6,14 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import path from "node:path";
+import { screenshot } from "./lib/desktop_app.mjs";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { Session, until } from "./lib/webdriver.mjs";
 import { dragFileOntoWindow } from "./lib/drag_file.mjs";
 
 const MOBILE = "09120000021";
-const ARTIFACTS = path.resolve(import.meta.dirname, "artifacts");
 const BINARY = process.env.KOBU_BIN ?? path.resolve(import.meta.dirname, "../../build/host/kobu");
 const DRAG_SOURCE = path.join(path.dirname(BINARY), "..", "tests", "unit", "plugins", "kobu_drag_source");
 
@@ -79,12 +79,6 @@ async function type(session, role, name, text) {
 }
 
 const bodyText = (session) => session.execute("return document.body.innerText;");
-
-async function screenshot(session, name) {
-  const png = await session.cmd("GET", "/screenshot");
-  mkdirSync(ARTIFACTS, { recursive: true });
-  writeFileSync(path.join(ARTIFACTS, name), Buffer.from(png, "base64"));
-}
 
 // Select all, then type: a WebDriver clear does not reach the page's own state.
 async function replaceText(session, id, text) {
