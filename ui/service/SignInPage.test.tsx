@@ -246,6 +246,25 @@ describe("entry", () => {
   });
 });
 
+describe("look", () => {
+  it("pauses the glows while the window is hidden and resumes them when shown", () => {
+    let hidden = false;
+    const spy = vi.spyOn(document, "hidden", "get").mockImplementation(() => hidden);
+    try {
+      renderSignIn();
+      const glows = () => document.querySelector(".pm-signin-glows")!.getAttribute("data-paused");
+      expect(glows()).toBe("false");
+      for (const now of [true, false]) {
+        hidden = now;
+        act(() => void document.dispatchEvent(new Event("visibilitychange")));
+        expect(glows()).toBe(String(now));
+      }
+    } finally {
+      spy.mockRestore();
+    }
+  });
+});
+
 describe("texts", () => {
   it.each<[string, object, string]>([
     ["errors first, in order, trimmed", { status: false, errors: { a: [" x ", ""], b: "y" }, message: "m" }, "x\ny"],
