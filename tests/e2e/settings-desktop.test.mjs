@@ -21,7 +21,7 @@ import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { run, screenshot, setTheme } from "./lib/desktop_app.mjs";
 import { freePort } from "./lib/free_port.mjs";
 import { startTinyproxy } from "./lib/tinyproxy.mjs";
-import { sleep, until } from "./lib/webdriver.mjs";
+import { sleep, until, untilElement } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000041";
 const HOST = { mobile: "09120000042", name: "Hana", token: "tok-hana" };
@@ -54,15 +54,7 @@ function systemProxyConfig(port) {
 let stack, session, standin, tiny, gateway, systemProxy, closedPort;
 
 const js = (script, args = []) => session.execute(script, args);
-async function element(xpath) {
-  return until(`the element ${xpath}`, async () => {
-    try {
-      return Object.values(await session.cmd("POST", "/element", { using: "xpath", value: xpath }))[0];
-    } catch {
-      return null;
-    }
-  });
-}
+const element = (xpath) => untilElement(session, "xpath", xpath);
 // Popovers and dialogs grow into place: click an element once it stands still.
 const RECT = "const r = arguments[0].getBoundingClientRect(); return [r.x, r.y, r.width, r.height].join(' ');";
 async function click(xpath) {

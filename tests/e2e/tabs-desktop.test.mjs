@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { startDesktopWithStandin } from "./lib/desktop_standin.mjs";
 import { clickButton, dialogText, screenshot, setTheme } from "./lib/desktop_app.mjs";
 import { uncheckedMemberCalls } from "./lib/service_calls.mjs";
-import { until } from "./lib/webdriver.mjs";
+import { until, untilElement } from "./lib/webdriver.mjs";
 
 const MOBILE = "09120000021";
 
@@ -28,16 +28,7 @@ after(async () => {
   await stack?.stop();
 });
 
-async function element(using, value) {
-  return until(`the element ${value}`, async () => {
-    try {
-      const found = await session.cmd("POST", "/element", { using, value });
-      return Object.values(found)[0];
-    } catch {
-      return null;
-    }
-  });
-}
+const element = (using, value) => untilElement(session, using, value);
 const css = (selector) => element("css selector", selector);
 const row = (name) => element("xpath", `//*[@role='treeitem' and @aria-label='${name}']`);
 const click = async (id) => session.cmd("POST", `/element/${id}/click`, {});

@@ -19,7 +19,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { startStandin } from "../standin/server.mjs";
 import { screenshot, setTheme } from "./lib/desktop_app.mjs";
-import { Session, sleep, startDriver, until, waitFor } from "./lib/webdriver.mjs";
+import { Session, sleep, startDriver, until, untilElement, waitFor } from "./lib/webdriver.mjs";
 
 const repo = path.resolve(import.meta.dirname, "../..");
 const KOBU_BIN = process.env.KOBU_BIN ?? path.join(repo, "build/host/kobu");
@@ -96,20 +96,7 @@ const js = (script, args = []) => session.execute(script, args);
 const text = () => js("return document.body.innerText");
 const dialogs = () => js("return [...document.querySelectorAll('[role=dialog]')].map((d) => d.innerText).join('\\n----\\n')");
 
-async function element(xpath, timeout) {
-  return until(
-    `the element ${xpath}`,
-    async () => {
-      try {
-        const found = await session.cmd("POST", "/element", { using: "xpath", value: xpath });
-        return Object.values(found)[0];
-      } catch {
-        return null;
-      }
-    },
-    timeout,
-  );
-}
+const element = (xpath, timeout) => untilElement(session, "xpath", xpath, timeout);
 const click = async (xpath) => session.cmd("POST", `/element/${await element(xpath)}/click`, {});
 const button = (name) => `//button[normalize-space()=${JSON.stringify(name)}]`;
 const dialogButton = (name) => `//*[@role='dialog']//button[normalize-space()=${JSON.stringify(name)}]`;

@@ -164,4 +164,19 @@ export async function until(what, predicate, timeoutMs = 15000) {
   return value;
 }
 
+// The element id of the first match of a locator once there is one.
+export function untilElement(session, using, value, timeoutMs) {
+  return until(
+    `the element ${value}`,
+    async () => {
+      try {
+        return Object.values(await session.cmd("POST", "/element", { using, value }))[0];
+      } catch {
+        return null;
+      }
+    },
+    timeoutMs,
+  );
+}
+
 export { sleep };
