@@ -25,6 +25,7 @@ const DIRECT_ADDRESS = "203.0.113.7";
 const PROXIED_ADDRESS = "198.51.100.20";
 
 const work = mkdtempSync(path.join(tmpdir(), "kobu-request-log-"));
+const dataHome = path.join(work, "data");
 const children = [];
 const servers = [];
 const echoed = [];
@@ -110,8 +111,10 @@ before(async () => {
   tinyPort = proxy.port;
   // A build made for tests asks no address endpoint unless told one.
   process.env.KOBU_EGRESS_IP_ECHO_URL = `http://127.0.0.1:${echoPort}/ip`;
+  // A data folder of its own: the log must hold this suite's sends only, whatever ran before.
   stack = await startDesktopWithStandin({
     seed: { users: [{ mobile: MOBILE, name: "Log Keeper", email: "keeper@example.com", token: TOKEN }], workspaces: [{ name: "Log team", owner: MOBILE }] },
+    env: { ...process.env, XDG_DATA_HOME: dataHome },
   });
   session = stack.session;
   const api = uncheckedMemberCalls(stack.standin, TOKEN);
@@ -160,7 +163,7 @@ describe("request log in the desktop window", () => {
     );
     assert.ok(echoed.some((e) => e.via) && echoed.some((e) => !e.via), "the address was asked both ways");
 
-    const dataDir = path.join(process.env.XDG_DATA_HOME, "com.kobu.desktop");
+    const dataDir = path.join(dataHome, "com.kobu.desktop");
     const logFile = path.join(dataDir, "request_logs.jsonl");
     const lines = readFileSync(logFile, "utf8").trim().split("\n").map((l) => JSON.parse(l));
     assert.equal(lines.length, 2, "one line per sent request, none for the app's own calls");
