@@ -4,7 +4,9 @@
 // all the app's processes (resident set, idle and at its peak). Very large texts reach
 // the editor a slice per frame after the first screen: "allInEditor" is when the whole
 // text is there, and the longest block counts until then. The block in which the answer
-// arrives (the bridge handing the engine's reply to the page) is shown on its own.
+// arrives (the bridge handing the engine's reply, and the body streamed from the app's
+// address, to the page) is shown on its own. Memory is the peak of the resident sets
+// sampled every 100 ms, so copies that live only a moment count too.
 //
 // Run by hand after a build in mode "test" with KOBU_TEST_BUILD=ON:
 //   KOBU_BIN=$PWD/build/host/kobu bash scripts/e2e.sh bench/response_view_bench.mjs
