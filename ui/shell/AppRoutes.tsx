@@ -16,7 +16,14 @@ export function AppRoutes() {
         <Route path="/" element={<WorkspaceRoute />} />
         <Route path="/login" element={<SignInPage />} />
         <Route path="/referral" element={<ReferralPage />} />
-        <Route path="/export-docs" element={<DocsWizardPage />} />
+        <Route
+          path="/export-docs"
+          element={
+            <Suspense fallback={null}>
+              <DocsWizardPage />
+            </Suspense>
+          }
+        />
         {SendTestPage ? (
           <Route
             path="/__test-send"
