@@ -6,7 +6,8 @@
 // text is there, and the longest block counts until then. The block in which the answer
 // arrives (the bridge handing the engine's reply, and the body streamed from the app's
 // address, to the page) is shown on its own. Memory is the peak of the resident sets
-// sampled every 100 ms, so copies that live only a moment count too.
+// sampled every 100 ms, so copies that live only a moment count too; "settledPerBody"
+// is the growth two seconds after the view is complete.
 //
 // Run by hand after a build in mode "test" with KOBU_TEST_BUILD=ON:
 //   KOBU_BIN=$PWD/build/host/kobu bash scripts/e2e.sh bench/response_view_bench.mjs
@@ -152,6 +153,9 @@ async function main() {
       const result = await page.waitFor(`the ${mb} MB view`, "const b = window.__bench; return b.completeAt !== null && b;");
       await new Promise((r) => setTimeout(r, 500));
       clearInterval(sampler);
+      // What stays once the moment's copies are let go: a peak far above it is copies in passing.
+      await new Promise((r) => setTimeout(r, 2000));
+      const settled = appMemoryMb(pid);
       const body = await page.run("return document.querySelector('[aria-label=\"Response size\"]').textContent;");
       rows.push({
         body: `${mb} MB (${body})`,
@@ -165,6 +169,7 @@ async function main() {
         peakMb: Math.round(peak),
         growthMb: Math.round(peak - idle),
         growthPerBody: +((peak - idle) / mb).toFixed(1),
+        settledPerBody: +((settled - idle) / mb).toFixed(1),
         growthByProcessMb: Object.entries(peakBy).map(([name, v]) => `${name} +${Math.round(v - (idleBy[name] ?? 0))}`).join(", "),
       });
     }
