@@ -47,12 +47,20 @@ export async function launch() {
   const pid = [...children, ...children.flatMap(childPids)].find(
     (p) => readFileSync(`/proc/${p}/comm`, "utf8").trim() === path.basename(KOBU_BIN).slice(0, 15),
   );
-  assert.ok(pid, "the executable runs under the driver");
-  await until("the sign-in screen with the test hooks", () =>
-    session
-      .execute("return !!window.__KOBU_TEST_HOOKS__ && document.body.innerText.includes('Sign in to your account')")
-      .catch(() => false),
-  );
+  try {
+    assert.ok(pid, "the executable runs under the driver");
+    await until("the sign-in screen with the test hooks", () =>
+      session
+        .execute("return !!window.__KOBU_TEST_HOOKS__ && document.body.innerText.includes('Sign in to your account')")
+        .catch(() => false),
+    );
+  } catch (e) {
+    // A window that never came up must not outlive the suite: it would keep the run waiting.
+    await session.delete().catch(() => {});
+    if (pid && processAlive(pid)) process.kill(pid, "SIGTERM");
+    driver.child.kill();
+    throw e;
+  }
   return {
     dir,
     session,
