@@ -3,6 +3,7 @@
 // a browser download otherwise. Only https installers are fetched: the user runs the
 // file, so it must not travel in the clear.
 import { Channel, downloadDir, invoke, join } from "../../shell/desktop";
+import { clickDownloadLink } from "../../shell/files/download_link";
 import { openExternal } from "../../shell/files/open_external";
 import { sanitizeFileName } from "../../shell/files/file_name";
 import { installerLoopbackHttp, serviceApiBaseUrl } from "../../shell/build_settings";
@@ -117,16 +118,9 @@ async function downloadInBrowser(url: string, onProgress: (p: DownloadProgress) 
     onProgress({ loaded, total, percent });
   }
   const objectUrl = URL.createObjectURL(new Blob(chunks as BlobPart[]));
-  const link = document.createElement("a");
-  link.href = objectUrl;
-  link.download = installerFileName(url);
-  link.rel = "noopener";
-  link.style.display = "none";
-  document.body.appendChild(link);
   try {
-    link.click();
+    clickDownloadLink(installerFileName(url), objectUrl);
   } finally {
-    link.remove();
     URL.revokeObjectURL(objectUrl);
   }
   onProgress({ loaded, total: loaded, percent: 100 });

@@ -1,6 +1,7 @@
 // Saving a value as a JSON file: the native save dialog and a text-file write inside the
 // desktop shell, a download in a browser.
 import { isDesktop, saveDialog, writeTextFile } from "../desktop";
+import { clickDownloadLink } from "./download_link";
 import { sanitizeFileName } from "./file_name";
 
 export type SaveJsonResult = { status: "saved"; path: string } | { status: "cancelled" };
@@ -15,16 +16,9 @@ export function jsonDialogName(fileName: string): string {
 /** Offers `text` as a browser download named `fileName`. */
 export function downloadText(fileName: string, text: string, type: string): void {
   const url = URL.createObjectURL(new Blob([text], { type }));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = fileName;
-  link.rel = "noopener";
-  link.style.display = "none";
-  document.body.appendChild(link);
   try {
-    link.click();
+    clickDownloadLink(fileName, url);
   } finally {
-    link.remove();
     // The download has taken its copy by the next task.
     setTimeout(() => URL.revokeObjectURL(url), 0);
   }
