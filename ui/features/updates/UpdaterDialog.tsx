@@ -1,6 +1,6 @@
 import { Button, Chip, Modal, ModalBody, ModalContent, ModalFooter, ModalHeader, Progress } from "@heroui/react";
 import { AlertTriangle, Check, Download, RefreshCw, Sparkles } from "lucide-react";
-import { Fragment } from "react";
+import { Fragment, type ReactNode } from "react";
 import { UPDATE_STEPS, updateStepStates, type UpdateStepState } from "./update_steps";
 import type { UpdaterPhase } from "./updater_rules";
 
@@ -44,37 +44,31 @@ function UpdateSteps({ phase }: { phase: UpdaterPhase }) {
   );
 }
 
-function Header({ phase, version }: { phase: UpdaterPhase; version?: string }) {
+type HeaderLook = { color: "danger" | "primary" | "success"; icon: ReactNode; chip: string; title: string };
+
+function headerLook(phase: UpdaterPhase, version?: string): HeaderLook {
   if (phase === "error")
-    return (
-      <>
-        <Chip size="sm" variant="flat" color="danger" startContent={<AlertTriangle size={12} aria-hidden />}>
-          Update failed
-        </Chip>
-        <span>Something went wrong</span>
-      </>
-    );
-  if (phase === "downloading" || phase === "installing")
-    return (
-      <>
-        {phase === "downloading" ? (
-          <Chip size="sm" variant="flat" color="primary" startContent={<Download size={12} className="animate-bounce" aria-hidden />}>
-            Downloading
-          </Chip>
-        ) : (
-          <Chip size="sm" variant="flat" color="success" startContent={<Check size={12} aria-hidden />}>
-            Installing
-          </Chip>
-        )}
-        <span>Updating to v{version}</span>
-      </>
-    );
+    return { color: "danger", icon: <AlertTriangle size={12} aria-hidden />, chip: "Update failed", title: "Something went wrong" };
+  if (phase === "downloading")
+    return {
+      color: "primary",
+      icon: <Download size={12} className="animate-bounce" aria-hidden />,
+      chip: "Downloading",
+      title: `Updating to v${version ?? ""}`,
+    };
+  if (phase === "installing")
+    return { color: "success", icon: <Check size={12} aria-hidden />, chip: "Installing", title: `Updating to v${version ?? ""}` };
+  return { color: "primary", icon: <Sparkles size={12} aria-hidden />, chip: "Software update", title: "New version available" };
+}
+
+function Header({ phase, version }: { phase: UpdaterPhase; version?: string }) {
+  const look = headerLook(phase, version);
   return (
     <>
-      <Chip size="sm" variant="flat" color="primary" startContent={<Sparkles size={12} aria-hidden />}>
-        Software update
+      <Chip size="sm" variant="flat" color={look.color} startContent={look.icon}>
+        {look.chip}
       </Chip>
-      <span>New version available</span>
+      <span>{look.title}</span>
     </>
   );
 }
