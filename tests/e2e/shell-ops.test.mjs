@@ -15,6 +15,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { Session, sleep, startDriver, waitFor } from "./lib/webdriver.mjs";
 import { dragFileOntoWindow } from "./lib/drag_file.mjs";
+import { answerDialog } from "./lib/native_dialog.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const binary = process.env.KOBU_BIN ?? join(root, "build", "host", "kobu");
@@ -46,26 +47,6 @@ async function call(cmd, args = {}) {
   if (!answer.ok) assert.equal(answer.type, "string", `${cmd} rejects with a plain text`);
   delete answer.type;
   return answer;
-}
-
-// Types into the native dialog titled `title` (xdotool under Xvfb; there is no window
-// manager, so the dialog is given the keyboard focus directly).
-async function answerDialog(title, keys) {
-  const id = await waitFor(() => {
-    try {
-      return execFileSync("xdotool", ["search", "--name", `^${title}$`], { encoding: "utf8" }).trim().split("\n")[0];
-    } catch {
-      return "";
-    }
-  }, 10000);
-  assert.ok(id, `the dialog "${title}" opened`);
-  await sleep(300);
-  execFileSync("xdotool", ["windowfocus", "--sync", id]);
-  for (const step of keys) {
-    if (step.type) execFileSync("xdotool", ["type", "--delay", "5", step.type]);
-    else execFileSync("xdotool", ["key", step.key]);
-    await sleep(150);
-  }
 }
 
 // Starts a call without waiting for its answer; `answer()` awaits it.
