@@ -12,6 +12,7 @@ import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { startStandin } from "../standin/server.mjs";
 import { childPids, processAlive, Session, startDriver, waitFor } from "./lib/webdriver.mjs";
+import { untilPageAnswers } from "./lib/page_answer.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const artifacts = join(root, "tests", "e2e", "artifacts");
@@ -42,16 +43,7 @@ async function launchDesktop() {
 
 function editorPage(session) {
   const run = (body) => session.execute(body);
-  const until = async (what, body, timeoutMs = 20000) => {
-    const end = Date.now() + timeoutMs;
-    let last;
-    while (Date.now() < end) {
-      last = await run(body).catch((e) => ({ failure: String(e) }));
-      if (last && !last.failure) return last;
-      await new Promise((r) => setTimeout(r, 100));
-    }
-    throw new Error(`timed out waiting for ${what}; last: ${JSON.stringify(last)}`);
-  };
+  const until = (what, body, timeoutMs = 20000) => untilPageAnswers(run, what, body, timeoutMs);
   return {
     run,
     until,
