@@ -2,17 +2,9 @@
 // large for the token tree: the same layout as the token tree's writer (two spaces,
 // ": " after a key, empty containers as {} and []), raw numbers and strings kept.
 
+import { indent, skipFrom, stringEnd } from "./json_scan";
+
 const numberPattern = /-?(?:0|[1-9]\d*)(?:\.\d+)?(?:[eE][+-]?\d+)?/y;
-
-function isBlank(code: number): boolean {
-  return code === 0x20 || code === 0x0a || code === 0x0d || code === 0x09;
-}
-
-const indents: string[] = [""];
-function indent(depth: number): string {
-  while (indents.length <= depth) indents.push(indents[indents.length - 1] + "  ");
-  return indents[depth];
-}
 
 /** The pretty form of a strict JSON text, or null when it is not one (or is a bare null). */
 export function fastPrettyJson(text: string): string | null {
@@ -33,20 +25,13 @@ export function fastPrettyJson(text: string): string | null {
   const stack: number[] = []; // 0x7b for an object, 0x5b for an array
   let i = 0;
   const skip = () => {
-    while (i < n && isBlank(text.charCodeAt(i))) i++;
+    i = skipFrom(text, i);
   };
   const readString = (): boolean => {
-    const start = i;
-    i++;
-    for (;;) {
-      const q = text.indexOf('"', i);
-      if (q < 0) return false;
-      let back = q - 1;
-      while (back >= start && text.charCodeAt(back) === 0x5c) back--;
-      i = q + 1;
-      if ((q - 1 - back) % 2 === 0) break;
-    }
-    out.push(text.slice(start, i));
+    const end = stringEnd(text, i);
+    if (end < 0) return false;
+    out.push(text.slice(i, end));
+    i = end;
     return true;
   };
   // 1: a container was opened and a value must follow; 0: a whole value was read; -1: not JSON.

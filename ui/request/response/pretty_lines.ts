@@ -3,6 +3,7 @@
 // printed from the body when it is drawn. The layout is the one-pass printer's
 // (fast_pretty_json.ts), and rows split long lines as text_rows.ts does.
 
+import { indent, skipFrom, stringEnd } from "./json_scan";
 import { GrowingArray, ROW_UNITS } from "./text_rows";
 
 export const CHECKPOINT_LINES = 64;
@@ -22,34 +23,6 @@ export type PrettyLines = RowSource & {
   /** The first `units` units of the pretty text. */
   prefix(units: number): string;
 };
-
-function isBlank(code: number): boolean {
-  return code === 0x20 || code === 0x0a || code === 0x0d || code === 0x09;
-}
-
-const indents: string[] = [""];
-function indent(depth: number): string {
-  while (indents.length <= depth) indents.push(indents[indents.length - 1] + "  ");
-  return indents[depth];
-}
-
-function skipFrom(text: string, i: number): number {
-  while (i < text.length && isBlank(text.charCodeAt(i))) i++;
-  return i;
-}
-
-/** The end of the string token that starts at `start`, or -1 when it is not closed. */
-function stringEnd(text: string, start: number): number {
-  let i = start + 1;
-  for (;;) {
-    const q = text.indexOf('"', i);
-    if (q < 0) return -1;
-    let back = q - 1;
-    while (back >= start && text.charCodeAt(back) === 0x5c) back--;
-    i = q + 1;
-    if ((q - 1 - back) % 2 === 0) return i;
-  }
-}
 
 function isDigit(code: number): boolean {
   return code >= 0x30 && code <= 0x39;
