@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <random>
 #include <utility>
+
+#include "base/random_token.h"
 
 namespace kobu::http_engine {
 namespace {
@@ -17,24 +18,10 @@ struct Held {
 std::mutex g_lock;
 std::deque<Held> g_held;
 
-std::string token() {
-  std::random_device device;
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string out;
-  for (int i = 0; i < 8; ++i) {
-    auto word = static_cast<std::uint32_t>(device());
-    for (int j = 0; j < 8; ++j) {
-      out += hex[word & 0xF];
-      word >>= 4;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string hold_response_body(std::string body) {
-  std::string path = std::string(kResponseBodyPath) + token();
+  std::string path = std::string(kResponseBodyPath) + base::random_hex_token();
   std::deque<Held> dropped;
   {
     std::lock_guard<std::mutex> lock(g_lock);

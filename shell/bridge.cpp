@@ -1,10 +1,11 @@
 #include "shell/bridge.h"
 
 #include <charconv>
-#include <random>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "base/random_token.h"
 
 namespace kobu::shell {
 
@@ -124,19 +125,7 @@ std::string bridge_script(std::string_view nonce) {
   return script;
 }
 
-std::string make_nonce() {
-  std::random_device device;
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string nonce;
-  for (int i = 0; i < 8; ++i) {
-    auto word = static_cast<std::uint32_t>(device());
-    for (int j = 0; j < 8; ++j) {
-      nonce += hex[word & 0xF];
-      word >>= 4;
-    }
-  }
-  return nonce;
-}
+std::string make_nonce() { return base::random_hex_token(); }
 
 bool is_app_origin(std::string_view uri, const std::optional<std::string>& dev_server) {
   if (starts_with_origin(uri, kEmbeddedOrigin)) return true;
