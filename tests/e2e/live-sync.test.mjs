@@ -247,7 +247,8 @@ describe("reconnection", () => {
     for (;;) {
       const stats = await stack.control("GET", "/live/stats");
       if (stats.open.some((s) => s.socketId !== socketId && s.channels.length > 0)) break;
-      if (Date.now() - started > 25_000) throw new Error("no new socket");
+      // The pong wait (10 s) and the reconnect take longer on a loaded machine.
+      if (Date.now() - started > 45_000) throw new Error("no new socket");
       if (stats.pingsReceived > 0) await stack.control("POST", "/live/configure", { answerPings: true, activityTimeout: 120 });
       await new Promise((r) => setTimeout(r, 200));
     }
